@@ -1,0 +1,57 @@
+# Drosvane 3D - the two commands of the README, and a few more.
+#   make play   install what is missing, build, build the data set, start the game
+#   make test   install what is missing, build and run every test (plain and sanitized)
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build asan data play test test-plain test-asan bench fuzz clean
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DDROS_SANITIZE=ON -DDROS_BENCH=OFF
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+data: build
+	@if [ -x $(BUILD)/mkdata ]; then $(BUILD)/mkdata --out $(BUILD)/data; else mkdir -p $(BUILD)/data; fi
+
+play: data
+	cd $(BUILD)/data && ../dros4sdl $(ARGS)
+
+test-plain: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: asan
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test: test-plain test-asan
+
+bench: build
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DDROS_FUZZ=ON \
+	  -DDROS_SANITIZE=ON -DDROS_TESTS=OFF -DDROS_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@if [ -x $(FUZZ_BUILD)/fuzz/run-fuzzers ]; then FUZZ_SECONDS=$(FUZZ_SECONDS) $(FUZZ_BUILD)/fuzz/run-fuzzers; \
+	 else echo "no fuzz targets yet"; fi
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,76 @@
+// run_program.cpp - fork/exec the game with captured output.
+#include "support/run_program.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+static std::string ReadAll(int fd)
+{
+    std::string s;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        s.append(buf, (size_t)n);
+    return s;
+}
+
+ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd, int timeoutSeconds)
+{
+    ProgramResult result;
+    char outName[] = "/tmp/drosout.XXXXXX", errName[] = "/tmp/droserr.XXXXXX";
+    int outFd = mkstemp(outName), errFd = mkstemp(errName);
+    if (outFd < 0 || errFd < 0)
+        return result;
+    unlink(outName);
+    unlink(errName);
+
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        if (chdir(cwd.c_str()) != 0)
+            _exit(127);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char *> argv;
+        static std::string program = DROS_GAME_BINARY;
+        argv.push_back(program.data());
+        for (const auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        alarm((unsigned)timeoutSeconds);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.status = 128 + WTERMSIG(status);
+    lseek(outFd, 0, SEEK_SET);
+    lseek(errFd, 0, SEEK_SET);
+    result.out = ReadAll(outFd);
+    result.err = ReadAll(errFd);
+    close(outFd);
+    close(errFd);
+    return result;
+}
+
+std::string MakeTempDir(const char *tag)
+{
+    std::string pattern = std::string("/tmp/dros-") + tag + "-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        return "/tmp";
+    return std::string(buf.data());
+}
