@@ -1,0 +1,102 @@
+// dr_game.h - the world arrays of the current level, the bounds-aware map
+// accessors, the actor pool and level setup.
+#pragma once
+
+#include "game/dr_def.h"
+
+// ---- world arrays, indexed [x][y] -----------------------------------------
+
+extern byte       tilemap[MAPSIZE][MAPSIZE];
+extern objstruct *actorat[MAPSIZE][MAPSIZE];   // blocking code (<= 0xFFFF) or actor
+extern byte       spotvis[MAPSIZE][MAPSIZE];
+
+// Map plane words of the current level (row by row, element y * 64 + x).
+// They point into the cache manager's planes once a map is loaded.
+enum { WALL_PLANE = 0, INFO_PLANE = 1 };
+
+// ---- bounds-aware access ------------------------------------------------------
+//
+// Every neighbour look-up goes through these. A tile outside the map reads
+// as solid: tilemap and actorat 1, wall plane 0 (no area), info plane 0; a
+// write outside the map is dropped.
+
+inline bool MapInside(int x, int y)
+{
+    return (unsigned)x < (unsigned)MAPSIZE && (unsigned)y < (unsigned)MAPSIZE;
+}
+
+inline byte MapTile(int x, int y)
+{
+    return MapInside(x, y) ? tilemap[x][y] : 1;
+}
+
+inline void SetMapTile(int x, int y, byte value)
+{
+    if (MapInside(x, y))
+        tilemap[x][y] = value;
+}
+
+// Raw actorat cell: 0 free, 1..0xFFFF a blocking code, above that an actor.
+inline uintptr_t MapActorCode(int x, int y)
+{
+    return MapInside(x, y) ? (uintptr_t)actorat[x][y] : 1;
+}
+
+inline bool ActorIsObject(uintptr_t cell) { return cell > ACTORAT_CODE_LIMIT; }
+
+// The actor standing on the tile, or null for a free or blocked tile.
+inline objstruct *MapActor(int x, int y)
+{
+    uintptr_t cell = MapActorCode(x, y);
+    return ActorIsObject(cell) ? (objstruct *)cell : nullptr;
+}
+
+inline void SetMapActorCode(int x, int y, uintptr_t code)
+{
+    if (MapInside(x, y))
+        actorat[x][y] = (objstruct *)code;
+}
+
+inline void SetMapActor(int x, int y, objstruct *ob)
+{
+    if (MapInside(x, y))
+        actorat[x][y] = ob;
+}
+
+inline byte MapSpot(int x, int y)
+{
+    return MapInside(x, y) ? spotvis[x][y] : 0;
+}
+
+inline void SetMapSpot(int x, int y, byte value)
+{
+    if (MapInside(x, y))
+        spotvis[x][y] = value;
+}
+
+// Plane words; outside the map (or with no map loaded) both read 0.
+word MapPlane(int plane, int x, int y);
+void SetMapPlane(int plane, int x, int y, word value);
+
+inline word MapWall(int x, int y) { return MapPlane(WALL_PLANE, x, y); }
+inline word MapInfo(int x, int y) { return MapPlane(INFO_PLANE, x, y); }
+inline void SetMapWall(int x, int y, word v) { SetMapPlane(WALL_PLANE, x, y, v); }
+
+// Area of a tile from its wall-plane code (code - 107, low 8 bits); values
+// of 37 and above mean "no area".
+inline byte MapArea(int x, int y) { return (byte)(MapWall(x, y) - FIRST_AREA_CODE); }
+
+// ---- actor pool ---------------------------------------------------------------
+
+void InitActorList();
+void GetNewActor();
+void RemoveObj(objstruct *ob);
+
+// ---- level setup ----------------------------------------------------------------
+
+void SetupGameLevel();
+void ScanInfoPlane();
+
+// The replacement code for an ambush tile: the area code of its west,
+// south, north or east neighbour (in that order of preference), else 106.
+word AmbushAreaCode(int x, int y);
