@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,8 @@ struct ArtImage {
     std::vector<uint8_t> pixels;
     std::vector<uint8_t> mask;
 
-    uint8_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
-    bool Opaque(int x, int y) const { return mask.empty() || mask[(size_t)y * width + x]; }
+    uint8_t At(int x, int y) const { return pixels[(std::size_t)y * width + x]; }
+    bool Opaque(int x, int y) const { return mask.empty() || mask[(std::size_t)y * width + x]; }
 };
 
 // A proportional font: one glyph of `height` rows by width[c] columns per character,

@@ -6,9 +6,9 @@ static ArtImage Plain(int w, int h, uint8_t c, bool masked)
     ArtImage img;
     img.width = w;
     img.height = h;
-    img.pixels.assign((size_t)w * h, c);
+    img.pixels.assign((std::size_t)w * h, c);
     if (masked)
-        img.mask.assign((size_t)w * h, 1);
+        img.mask.assign((std::size_t)w * h, 1);
     return img;
 }
 
