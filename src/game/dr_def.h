@@ -7,8 +7,6 @@
 
 // ---- map geometry and codes ----------------------------------------------
 
-constexpr int MAPAREA = MAPSIZE * MAPSIZE;           // tiles in a level
-
 // Wall-plane codes.
 constexpr word ELEVATOR_SWITCH_CODE = 21;            // the exit switch wall
 constexpr word FIRST_DOOR_CODE      = 90;            // 90-101: doors

@@ -1,6 +1,12 @@
 // dr_game.cpp - the world arrays, the actor pool and level setup.
 #include "game/dr_game.h"
+#include "game/dr_act1.h"
+#include "game/dr_agent.h"
+#include "game/dr_main.h"
+#include "game/dr_play.h"
+#include "data/kt_ca.h"
 #include "frame/dr_start.h"
+#include "video/kt_vl.h"
 
 #include <cstring>
 
@@ -58,4 +64,329 @@ void RemoveObj(objstruct *ob)
     ob->prev->next = ob->next;
     ob->prev = objfreelist;
     objfreelist = ob;
+}
+
+// ---- map planes -------------------------------------------------------------------
+
+word MapPlane(int plane, int x, int y)
+{
+    if (!MapInside(x, y) || !mapsegs[plane])
+        return 0;
+    return mapsegs[plane][y * MAPSIZE + x];
+}
+
+void SetMapPlane(int plane, int x, int y, word value)
+{
+    if (MapInside(x, y) && mapsegs[plane])
+        mapsegs[plane][y * MAPSIZE + x] = value;
+}
+
+// ---- enemy spawns (stand-ins) ---------------------------------------------------------
+
+spawnrecord spawnlog[SPAWN_LOG_SIZE];
+int         spawnlogcount;
+
+static void LogSpawn(spawnfunc_t func, int which, int tilex, int tiley, int dir)
+{
+    if (spawnlogcount < SPAWN_LOG_SIZE)
+        spawnlog[spawnlogcount++] = spawnrecord{func, which, tilex, tiley, dir};
+}
+
+void SpawnStand(enemy_t which, int tilex, int tiley, int dir) { LogSpawn(spawn_stand, which, tilex, tiley, dir); }
+void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir) { LogSpawn(spawn_patrol, which, tilex, tiley, dir); }
+void SpawnDeadGuard(int tilex, int tiley)   { LogSpawn(spawn_deadguard, 0, tilex, tiley, 0); }
+void SpawnBoss(int tilex, int tiley)        { LogSpawn(spawn_boss, 0, tilex, tiley, 0); }
+void SpawnOstra(int tilex, int tiley)       { LogSpawn(spawn_ostra, 0, tilex, tiley, 0); }
+void SpawnGift(int tilex, int tiley)        { LogSpawn(spawn_gift, 0, tilex, tiley, 0); }
+void SpawnFat(int tilex, int tiley)         { LogSpawn(spawn_fat, 0, tilex, tiley, 0); }
+void SpawnMorbeks(int tilex, int tiley)     { LogSpawn(spawn_morbeks, 0, tilex, tiley, 0); }
+void SpawnFakeVordran(int tilex, int tiley) { LogSpawn(spawn_fakevordran, 0, tilex, tiley, 0); }
+void SpawnVordran(int tilex, int tiley)     { LogSpawn(spawn_vordran, 0, tilex, tiley, 0); }
+void SpawnGhosts(int which, int tilex, int tiley) { LogSpawn(spawn_ghosts, which, tilex, tiley, 0); }
+void SpawnFinalBoss(int tilex, int tiley)   { LogSpawn(spawn_finalboss, 0, tilex, tiley, 0); }
+
+// ---- level setup ----------------------------------------------------------------------
+
+// Standing and patrolling groups of the base tier: four facings each.
+struct enemygroup
+{
+    word    base;
+    bool    patrol;
+    enemy_t which;
+};
+
+static constexpr enemygroup basegroups[] = {
+    {108, false, en_guard},   {112, true, en_guard},
+    {116, false, en_officer}, {120, true, en_officer},
+    {126, false, en_ss},      {130, true, en_ss},
+    {134, false, en_dog},     {138, true, en_dog},
+    {216, false, en_mutant},  {220, true, en_mutant},
+};
+
+// Reduces a code of the hard or medium tier to its base-tier code. Returns
+// false when the difficulty is too low for the tier (nothing is spawned).
+static bool ReduceTier(word &code)
+{
+    const int difficulty = gamestate.difficulty;
+    if (code >= 180 && code <= 213)
+    {
+        if (difficulty < 3)
+            return false;
+        code -= 36;
+    }
+    if (code >= 144 && code <= 177)
+    {
+        if (difficulty < 2)
+            return false;
+        code -= 36;
+    }
+    if (code >= 252 && code <= 259)
+    {
+        if (difficulty < 3)
+            return false;
+        code -= 18;
+    }
+    if (code >= 234 && code <= 241)
+    {
+        if (difficulty < 2)
+            return false;
+        code -= 18;
+    }
+    return true;
+}
+
+static void ScanInfoCode(int x, int y, word code)
+{
+    // Codes with a meaning of their own, outside the difficulty tiers.
+    switch (code)
+    {
+    case 98:
+        if (!loadedgame)
+            gamestate.secretsonlevel++;
+        return;
+    case 124: SpawnDeadGuard(x, y); return;
+    case 160: SpawnFakeVordran(x, y); return;
+    case 178: SpawnVordran(x, y); return;
+    case 179: SpawnFat(x, y); return;
+    case 196: SpawnMorbeks(x, y); return;
+    case 197: SpawnOstra(x, y); return;
+    case 214: SpawnBoss(x, y); return;
+    case 215: SpawnGift(x, y); return;
+    case 224: case 225: case 226: case 227:
+        SpawnGhosts(en_ghost_a + (code - 224), x, y);
+        return;
+    case 350: SpawnFinalBoss(x, y); return;
+    default:
+        break;
+    }
+    if (code >= 19 && code <= 22)
+    {
+        SpawnPlayer(x, y, code - 19);
+        return;
+    }
+    if (code >= 23 && code <= 72)
+    {
+        SpawnStatic(x, y, code - 23);
+        return;
+    }
+    if (!ReduceTier(code))
+        return;
+    for (const enemygroup &g : basegroups)
+    {
+        if (code >= g.base && code < g.base + 4)
+        {
+            if (g.patrol)
+                SpawnPatrol(g.which, x, y, code - g.base);
+            else
+                SpawnStand(g.which, x, y, code - g.base);
+            return;
+        }
+    }
+}
+
+void ScanInfoPlane()
+{
+    for (int y = 0; y < MAPSIZE; y++)
+        for (int x = 0; x < MAPSIZE; x++)
+        {
+            const word code = MapInfo(x, y);
+            if (code)
+                ScanInfoCode(x, y, code);
+        }
+}
+
+word AmbushAreaCode(int x, int y)
+{
+    word code = AMBUSH_CODE;
+    const int neighbours[4][2] = {{x + 1, y}, {x, y - 1}, {x, y + 1}, {x - 1, y}};
+    for (const auto &n : neighbours)
+    {
+        const word c = MapWall(n[0], n[1]);
+        if (c >= FIRST_AREA_CODE)
+            code = c;
+    }
+    return code;
+}
+
+// Wall-plane codes without textures or any other meaning are kept as plain
+// solid walls: actorat keeps the code for collision, tilemap gets wall 1 so
+// that no texture index leaves the tables and 64 keeps meaning "push wall".
+static byte SolidTileCode(word code)
+{
+    if ((code >= 64 && code <= 89) || (code >= 102 && code <= 105))
+        return 1;
+    return (byte)code;
+}
+
+void SetupGameLevel()
+{
+    if (!loadedgame)
+    {
+        gamestate.leveltics = 0;
+        gamestate.secretsfound = gamestate.treasuresfound = gamestate.killsmade = 0;
+        gamestate.secretsonlevel = gamestate.treasuresonlevel = gamestate.killsonlevel = 0;
+        pwallstate = pwallpos = 0;
+        // The face timer and the last attacker are cleared here once the
+        // status bar and damage code exist.
+    }
+
+    // The random table is reset here (fixed start while a demo records or
+    // plays) once the random number layer exists.
+
+    CA_CacheMap(gamestate.mapon + 10 * gamestate.episode);
+    mapon -= 10 * gamestate.episode;
+
+    memset(tilemap, 0, sizeof tilemap);
+    memset(actorat, 0, sizeof actorat);
+    spawnlogcount = 0;
+
+    for (int y = 0; y < MAPSIZE; y++)
+        for (int x = 0; x < MAPSIZE; x++)
+        {
+            const word code = MapWall(x, y);
+            if (code < FIRST_AREA_CODE)
+            {
+                tilemap[x][y] = SolidTileCode(code);
+                actorat[x][y] = (objstruct *)(uintptr_t)code;
+            }
+        }
+
+    InitActorList();
+    InitDoorList();
+    InitStaticList();
+
+    for (int y = 0; y < MAPSIZE; y++)
+        for (int x = 0; x < MAPSIZE; x++)
+        {
+            const word code = MapWall(x, y);
+            if (code >= FIRST_DOOR_CODE && code <= LAST_DOOR_CODE)
+            {
+                const bool vertical = (code & 1) == 0;
+                const int lock = vertical ? (code - 90) / 2 : (code - 91) / 2;
+                SpawnDoor(x, y, vertical, lock);
+            }
+        }
+
+    ScanInfoPlane();
+
+    for (int y = 0; y < MAPSIZE; y++)
+        for (int x = 0; x < MAPSIZE; x++)
+        {
+            if (MapWall(x, y) != AMBUSH_CODE)
+                continue;
+            tilemap[x][y] = 0;
+            if ((uintptr_t)actorat[x][y] == AMBUSH_CODE)
+                actorat[x][y] = nullptr;
+            SetMapWall(x, y, AmbushAreaCode(x, y));
+        }
+
+    CA_LoadAllSounds();
+}
+
+// ---- play screen ----------------------------------------------------------------------
+
+byte bordercol = 127;
+bool fizzlein;
+
+void DrawStatusBorder(byte color)
+{
+    const int px = (int)scaleFactor, sw = (int)screenWidth, sh = (int)screenHeight;
+    const int sbw = (int)((screenWidth - 320 * scaleFactor) / 2);
+    const int k = color;
+    VL_BarScaledCoord(0, 0, sw, sh - 37 * px, k);
+    VL_BarScaledCoord(0, sh - 37 * px, sbw + 8 * px, 36 * px, k);
+    VL_BarScaledCoord(0, sh - 2 * px, sw, 2 * px, k);
+    VL_BarScaledCoord(sw - sbw - 8 * px, sh - 37 * px, sbw + 8 * px, 36 * px, k);
+    VL_BarScaledCoord(sbw + 9 * px, sh - 3 * px, 97 * px, px, k - 1);
+    VL_BarScaledCoord(sbw + 106 * px, sh - 3 * px, 161 * px, px, k - 2);
+    VL_BarScaledCoord(sbw + 267 * px, sh - 3 * px, 44 * px, px, k - 3);
+    VL_BarScaledCoord(sw - sbw - 9 * px, sh - 36 * px, px, 20 * px, k - 2);
+    VL_BarScaledCoord(sw - sbw - 9 * px, sh - 16 * px, px, 14 * px, k - 3);
+}
+
+static void DrawPlayBorderBevel(int xl, int yl)
+{
+    const int px = (int)scaleFactor, vw = viewwidth, vh = viewheight;
+    if (xl != 0)
+    {
+        VL_BarScaledCoord(xl - px, yl - px, vw + px, px, 0);
+        VL_BarScaledCoord(xl, yl + vh, vw + px, px, bordercol - 2);
+        VL_BarScaledCoord(xl - px, yl - px, px, vh + px, 0);
+        VL_BarScaledCoord(xl + vw, yl - px, px, vh + 2 * px, bordercol - 2);
+        VL_BarScaledCoord(xl - px, yl + vh, px, px, bordercol - 3);
+    }
+    else
+    {
+        VL_BarScaledCoord(0, yl + vh, vw, px, bordercol - 2);
+    }
+}
+
+void DrawPlayBorder()
+{
+    const int px = (int)scaleFactor, sw = (int)screenWidth, sh = (int)screenHeight;
+    const int sbw = (int)((screenWidth - 320 * scaleFactor) / 2);
+    if (bordercol == 127)
+    {
+        VL_BarScaledCoord(0, sh - 40 * px, sbw + 8 * px, 40 * px, bordercol);
+        VL_BarScaledCoord(sw - sbw - 8 * px, sh - 40 * px, sbw + 8 * px, 40 * px, bordercol);
+    }
+    else
+    {
+        DrawStatusBorder(bordercol);
+    }
+    if (viewheight == sh)
+        return;
+
+    const int xl = sw / 2 - viewwidth / 2;
+    const int yl = (sh - 40 * px - viewheight) / 2;
+    VL_BarScaledCoord(0, 0, sw, sh - 40 * px, bordercol);
+    VL_BarScaledCoord(xl, yl, viewwidth, viewheight, 0);
+    DrawPlayBorderBevel(xl, yl);
+}
+
+void DrawPlayBorderSides()
+{
+    if (viewsize == 21)
+        return;
+    const int px = (int)scaleFactor, sw = (int)screenWidth, sh = (int)screenHeight;
+    const int h = sh - 40 * px;
+    const int xl = sw / 2 - viewwidth / 2;
+    const int yl = (h - viewheight) / 2;
+    if (xl != 0)
+    {
+        VL_BarScaledCoord(0, 0, xl - px, h, bordercol);
+        VL_BarScaledCoord(xl + viewwidth + px, 0, xl - 2 * px, h, bordercol);
+    }
+    if (yl != 0)
+    {
+        VL_BarScaledCoord(0, 0, sw, yl - px, bordercol);
+        VL_BarScaledCoord(0, yl + viewheight + px, sw, yl - px, bordercol);
+    }
+    DrawPlayBorderBevel(xl, yl);
+}
+
+// The status panel belongs to the status bar code; until it exists the
+// full-screen view simply stays uncovered.
+void ShowActStatus()
+{
 }

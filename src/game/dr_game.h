@@ -97,6 +97,64 @@ void RemoveObj(objstruct *ob);
 void SetupGameLevel();
 void ScanInfoPlane();
 
+// ---- enemy spawns -------------------------------------------------------------
+//
+// Stand-ins until the enemy kinds exist: each records the request in
+// spawnlog (in call order) and spawns nothing.
+
+enum spawnfunc_t
+{
+    spawn_stand,
+    spawn_patrol,
+    spawn_deadguard,
+    spawn_boss,
+    spawn_ostra,
+    spawn_gift,
+    spawn_fat,
+    spawn_morbeks,
+    spawn_fakevordran,
+    spawn_vordran,
+    spawn_ghosts,
+    spawn_finalboss
+};
+
+struct spawnrecord
+{
+    spawnfunc_t func;
+    int         which;      // enemy kind for stand, patrol and ghosts, else 0
+    int         tilex, tiley;
+    int         dir;        // facing for stand and patrol, else 0
+};
+
+constexpr int SPAWN_LOG_SIZE = MAPSIZE * MAPSIZE;
+extern spawnrecord spawnlog[SPAWN_LOG_SIZE];
+extern int         spawnlogcount;
+
+void SpawnStand(enemy_t which, int tilex, int tiley, int dir);
+void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir);
+void SpawnDeadGuard(int tilex, int tiley);
+void SpawnBoss(int tilex, int tiley);
+void SpawnOstra(int tilex, int tiley);
+void SpawnGift(int tilex, int tiley);
+void SpawnFat(int tilex, int tiley);
+void SpawnMorbeks(int tilex, int tiley);
+void SpawnFakeVordran(int tilex, int tiley);
+void SpawnVordran(int tilex, int tiley);
+void SpawnGhosts(int which, int tilex, int tiley);
+void SpawnFinalBoss(int tilex, int tiley);
+
+// ---- play screen ----------------------------------------------------------------
+
+extern byte bordercol;      // colour around the view, 127 at start
+extern bool fizzlein;       // reveal the next 3D frame with the fizzle fade
+
+void DrawPlayBorder();
+void DrawPlayBorderSides();
+void DrawStatusBorder(byte color);
+
+// Status panel over a full-screen view (drawn while Tab is held).
+void ShowActStatus();
+
 // The replacement code for an ambush tile: the area code of its west,
 // south, north or east neighbour (in that order of preference), else 106.
 word AmbushAreaCode(int x, int y);

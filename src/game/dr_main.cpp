@@ -6,8 +6,10 @@
 #include "game/dr_main.h"
 #include "frame/dr_start.h"
 #include "video/kt_vl.h"
+#include "game/dr_game.h"
 
 #include <SDL.h>
+#include <cmath>
 #include <cstring>
 
 // ---- game state ---------------------------------------------------------------
@@ -31,6 +33,149 @@ void NewGame(int difficulty, int episode)
     gamestate.nextlifescore = 40000;
     gamestate.episode = (int16_t)episode;
     startgame = true;
+}
+
+// ---- view geometry and projection tables --------------------------------------
+
+const float radtoint = 572.9578f;
+
+int32_t finetangent[FINE_QUARTER];
+fixed   sintable[ANGLE_STEPS + ANGLE_QUARTER];
+fixed  *costable = sintable + ANGLE_QUARTER;
+
+word horizwall[64], vertwall[64];
+
+int     viewsize = 19;
+int     viewwidth, viewheight;
+int     halfviewheight;
+int16_t centerx;
+int     shootdelta;
+int     viewscreenx, viewscreeny;
+int     screenofs;
+int     focallength;
+fixed   scale;
+int32_t heightnumerator;
+
+// The tables are computed, not stored: the tangents in double precision,
+// the sines from a single-precision angle grown by repeated addition. Both
+// recipes are part of the game's arithmetic (demos replay on them), so the
+// float/double mix below is deliberate.
+void BuildTables()
+{
+    for (int i = 0; i < FINE_QUARTER / 2; i++)
+    {
+        double t = tan((i + 0.5) / (double)radtoint);
+        finetangent[i] = (int32_t)(t * 65536.0);
+        finetangent[FINE_QUARTER - 1 - i] = (int32_t)((1.0 / t) * 65536.0);
+    }
+
+    float angle = 0.0f;
+    const float anglestep = 0.017453292f;
+    for (int i = 0; i < ANGLE_QUARTER; i++)
+    {
+        fixed value = (fixed)(sin((double)angle) * 65536.0);
+        sintable[i] = sintable[180 - i] = sintable[360 + i] = value;
+        sintable[180 + i] = sintable[360 - i] = -value;
+        angle += anglestep;
+    }
+    sintable[90] = 65536;
+    sintable[270] = -65536;
+}
+
+// Each wall code has two textures: the even page for faces met at a
+// horizontal grid line, the odd one for faces met at a vertical line.
+void SetupWalls()
+{
+    horizwall[0] = vertwall[0] = 0;
+    for (int i = 1; i < 64; i++)
+    {
+        horizwall[i] = (word)((i - 1) * 2);
+        vertwall[i] = (word)((i - 1) * 2 + 1);
+    }
+}
+
+void CalcProjection(int32_t focal)
+{
+    focallength = focal;
+    const double facedist = (double)(focal + MIN_DISTANCE);
+    const int halfview = viewwidth / 2;
+
+    scale = (fixed)(halfview * facedist / 32768.0);
+    heightnumerator = (int32_t)(((int64_t)scale << 16) >> 6);
+
+    for (int i = 0; i < halfview; i++)
+    {
+        double tang = (double)((int64_t)i * 65536 / viewwidth) / facedist;
+        float a = (float)atan(tang);
+        int16_t intang = (int16_t)(a * radtoint);
+        pixelangle[halfview - 1 - i] = intang;
+        pixelangle[halfview + i] = (int16_t)-intang;
+    }
+}
+
+bool SetViewSize(unsigned width, unsigned height)
+{
+    viewwidth = (int)(width & ~15u);
+    viewheight = (int)(height & ~1u);
+    halfviewheight = viewheight / 2;
+    centerx = (int16_t)(viewwidth / 2 - 1);
+    shootdelta = viewwidth / 10;
+    if ((unsigned)viewheight == screenHeight)
+    {
+        viewscreenx = viewscreeny = screenofs = 0;
+    }
+    else
+    {
+        viewscreenx = ((int)screenWidth - viewwidth) / 2;
+        viewscreeny = ((int)screenHeight - STATUS_BAR_LINES * (int)scaleFactor - viewheight) / 2;
+        screenofs = viewscreeny * (int)screenWidth + viewscreenx;
+    }
+    CalcProjection(FOCAL_LENGTH);
+    return true;
+}
+
+void ViewSizePixels(int size, unsigned *width, unsigned *height)
+{
+    if (size == 21)
+    {
+        *width = screenWidth;
+        *height = screenHeight;
+    }
+    else if (size == 20)
+    {
+        *width = screenWidth;
+        *height = screenHeight - STATUS_BAR_LINES * scaleFactor;
+    }
+    else
+    {
+        *width = (unsigned)size * 16 * screenWidth / 320;
+        *height = (unsigned)(size * 16 * 0.5 * screenHeight / 200.0);
+    }
+}
+
+void NewViewSize(int size)
+{
+    viewsize = size;
+    unsigned width, height;
+    ViewSizePixels(size, &width, &height);
+    SetViewSize(width, height);
+}
+
+// Preview of a size step: draws the border (or the blank full screen) for
+// that size and leaves every view variable as it was.
+void ShowViewSize(int size)
+{
+    const int oldwidth = viewwidth, oldheight = viewheight;
+    unsigned width, height;
+    ViewSizePixels(size, &width, &height);
+    viewwidth = (int)width;
+    viewheight = (int)height;
+    if (size == 21)
+        VL_BarScaledCoord(0, 0, (int)screenWidth, (int)screenHeight, 0);
+    else
+        DrawPlayBorder();
+    viewwidth = oldwidth;
+    viewheight = oldheight;
 }
 
 // ---- attract loop -------------------------------------------------------------

@@ -1,0 +1,857 @@
+// dr_draw.cpp - the 3D refresh: frame timing, ceiling and floor, the wall
+// ray caster with doors and the moving push wall, wall posts, the frame-rate
+// counter, and the sprite pass that follows the walls.
+//
+// The ray caster is integer-only: 16.16 fixed point and table look-ups.
+// Sums and products of the ray walk are done on unsigned 32-bit values and
+// read back as signed ones, so they wrap the way the game's arithmetic is
+// defined instead of overflowing.
+#include "game/dr_draw.h"
+#include "game/dr_act1.h"
+#include "game/dr_game.h"
+#include "game/dr_main.h"
+#include "data/kt_pm.h"
+#include "frame/dr_start.h"
+#include "input/kt_in.h"
+#include "video/kt_vl.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstring>
+
+// ---- wrapping 32-bit arithmetic -------------------------------------------------
+
+static inline int32_t Add32(int32_t a, int32_t b)
+{
+    return (int32_t)((uint32_t)a + (uint32_t)b);
+}
+
+static inline int32_t Sub32(int32_t a, int32_t b)
+{
+    return (int32_t)((uint32_t)a - (uint32_t)b);
+}
+
+// (a * b) >> 6 with the product truncated to 32 bits first.
+static inline int32_t MulShift6(int32_t a, int32_t b)
+{
+    return (int32_t)(uint32_t)((int64_t)a * b) >> 6;
+}
+
+// ---- state -------------------------------------------------------------------------
+
+int32_t tics;
+int32_t lasttimecount;
+int32_t frameon;
+
+bool    fpscounter;
+int32_t fps_frames, fps_time, fps;
+
+int16_t viewangle, midangle;
+fixed   viewsin, viewcos;
+fixed   viewx, viewy;
+int16_t focaltx, focalty;
+int16_t viewtx, viewty;
+int32_t xpartialdown, xpartialup, ypartialdown, ypartialup;
+
+byte   *vbuf;
+int32_t vbufPitch;
+
+const byte vgaCeiling[10] = {0x1D, 0x1D, 0x1D, 0x1D, 0x1D, 0x1D, 0x1D, 0x1D, 0x1D, 0x1D};
+
+int32_t pixx;
+int16_t xtile, ytile;
+int16_t xtilestep, ytilestep;
+int32_t xintercept, yintercept;
+word    xspot, yspot;
+word    tilehit;
+int32_t texdelta;
+
+int32_t postx;
+byte   *postsource;
+int32_t lastside;
+int32_t lastintercept;
+int32_t lasttilehit;
+int32_t lasttexture;
+
+// Per-column steps of the current ray (change of x per tile of y and of y
+// per tile of x).
+static int32_t xstep, ystep;
+
+// ---- timing -------------------------------------------------------------------------
+
+int32_t GetTimeCount()
+{
+    return (int32_t)((uint32_t)SDL_GetTicks() * 7u / 100u);
+}
+
+void CalcTics()
+{
+    const int32_t now = GetTimeCount();
+    if (now < lasttimecount)
+        lasttimecount = now;
+
+    const uint32_t ms = SDL_GetTicks();
+    tics = (int32_t)(ms * 7u / 100u) - lasttimecount;
+    if (tics == 0)
+    {
+        const int32_t wait = (lasttimecount * 100 + 100) / 7 - (int32_t)ms;
+        if (wait > 0)
+            SDL_Delay((Uint32)wait);
+        tics = 1;
+    }
+    lasttimecount += tics;
+    if ((uint32_t)tics > 10)
+        tics = 10;
+}
+
+// ---- view ---------------------------------------------------------------------------
+
+void CalcViewVariables()
+{
+    DR_CHECK((unsigned)player->angle < (unsigned)ANGLE_STEPS, "dr_draw",
+             "CalcViewVariables: Player angle out of range!");
+    viewangle = player->angle;
+    midangle = (int16_t)(viewangle * 10);
+    viewsin = sintable[viewangle];
+    viewcos = costable[viewangle];
+    viewx = Sub32(player->x, FixedMul(focallength, viewcos));
+    viewy = Add32(player->y, FixedMul(focallength, viewsin));
+
+    focaltx = (int16_t)(viewx >> TILESHIFT);
+    focalty = (int16_t)(viewy >> TILESHIFT);
+    viewtx = (int16_t)(player->x >> TILESHIFT);
+    viewty = (int16_t)(player->y >> TILESHIFT);
+}
+
+static byte CeilingColor()
+{
+    const int level = gamestate.episode * 10 + gamestate.mapon;
+    return level >= 0 && level < 10 ? vgaCeiling[level] : 0x1D;
+}
+
+void VGAClearScreen()
+{
+    const byte ceiling = CeilingColor();
+    byte *dest = vbuf;
+    for (int y = 0; y < halfviewheight; y++, dest += vbufPitch)
+        memset(dest, ceiling, viewwidth);
+    for (int y = halfviewheight; y < viewheight; y++, dest += vbufPitch)
+        memset(dest, FLOOR_COLOR, viewwidth);
+}
+
+// ---- posts -----------------------------------------------------------------------------
+
+int CalcHeight()
+{
+    fixed z = FixedMul(Sub32(xintercept, viewx), viewcos)
+            - FixedMul(Sub32(yintercept, viewy), viewsin);
+    if (z < MIN_DISTANCE)
+        z = MIN_DISTANCE;
+    return heightnumerator / (z >> 8);
+}
+
+// Draws the pending post bottom-up with an error counter: each texel covers
+// step / 32 pixels, and the 64 texels cover 2 * half pixels around the
+// horizon. Pixels below the view are skipped, the top is clipped.
+void ScalePost()
+{
+    const int half = wallheight[postx] >> 3;
+    const int step = half > 0 ? half : 100;
+
+    int toprow = halfviewheight - half;
+    if (toprow < 0)
+        toprow = 0;
+    const int32_t top = toprow * vbufPitch + postx;
+
+    int row = halfviewheight + half - 1;
+    int texel = 63;
+    int count = half;
+    while (row >= viewheight)
+    {
+        count -= 32;
+        while (count <= 0)
+        {
+            count += step;
+            texel--;
+        }
+        row--;
+    }
+    if (texel < 0)
+        return;
+
+    byte color = postsource[texel];
+    int32_t offset = row * vbufPitch + postx;
+    while (offset >= top)
+    {
+        vbuf[offset] = color;
+        count -= 32;
+        if (count <= 0)
+        {
+            do
+            {
+                count += step;
+                texel--;
+            } while (count <= 0);
+            if (texel < 0)
+                return;
+            color = postsource[texel];
+        }
+        offset -= vbufPitch;
+    }
+}
+
+// ---- hit functions -----------------------------------------------------------------------
+
+// Walls of these wall-plane codes show the next code every other 16 frames.
+static void AnimateWall()
+{
+    const word code = MapWall(xtile, ytile);
+    if (code == 50 || code == 52 || code == 54)
+        tilehit = (word)(tilehit + ((frameon >> 4) & 1));
+}
+
+// Continues the pending post on the same surface. The height is recomputed
+// on every fourth column and whenever the texture column changes.
+static void ContinuePost(int32_t texture)
+{
+    ScalePost();
+    if ((pixx & 3) != 0 && texture == lasttexture)
+    {
+        postx = pixx;
+        wallheight[pixx] = wallheight[pixx - 1];
+        return;
+    }
+    wallheight[pixx] = CalcHeight();
+    postsource += texture - lasttexture;
+    postx = pixx;
+    lasttexture = texture;
+}
+
+static void StartPost(int32_t side, int32_t intercept, int32_t texture)
+{
+    if (lastside != -1)
+        ScalePost();
+    lastside = side;
+    lastintercept = intercept;
+    lasttilehit = tilehit;
+    lasttexture = texture;
+    wallheight[pixx] = CalcHeight();
+    postx = pixx;
+}
+
+static word WallPage(const word *walls, int doorside_page, int frontx, int fronty)
+{
+    if (tilehit & TILE_DOORSIDE_BIT)
+    {
+        if (MapTile(frontx, fronty) & TILE_DOOR_BIT)
+            return (word)(PMSpriteStart - doorside_page);
+        return walls[tilehit & ~TILE_DOORSIDE_BIT & 63];
+    }
+    return walls[tilehit & 63];
+}
+
+void HitVertWall()
+{
+    int32_t texture = (Add32(yintercept, texdelta) >> 4) & 0xFC0;
+    if (xtilestep == -1)
+    {
+        texture = 0xFC0 - texture;
+        xintercept = Add32(xintercept, 0x10000);
+    }
+    AnimateWall();
+
+    if (lastside == 1 && lastintercept == xtile && lasttilehit == tilehit
+        && !(lasttilehit & TILE_DOORSIDE_BIT))
+    {
+        ContinuePost(texture);
+        return;
+    }
+    StartPost(1, xtile, texture);
+
+    word page;
+    if (tilehit & TILE_DOORSIDE_BIT)
+    {
+        ytile = (int16_t)(yintercept >> TILESHIFT);
+        page = WallPage(vertwall, 5, xtile - xtilestep, ytile);
+    }
+    else
+    {
+        page = WallPage(vertwall, 5, 0, 0);
+    }
+    postsource = PM_GetTexture(page) + texture;
+}
+
+void HitHorizWall()
+{
+    int32_t texture = (Add32(xintercept, texdelta) >> 4) & 0xFC0;
+    if (ytilestep == -1)
+        yintercept = Add32(yintercept, 0x10000);
+    else
+        texture = 0xFC0 - texture;
+    AnimateWall();
+
+    if (lastside == 0 && lastintercept == ytile && lasttilehit == tilehit
+        && !(lasttilehit & TILE_DOORSIDE_BIT))
+    {
+        ContinuePost(texture);
+        return;
+    }
+    StartPost(0, ytile, texture);
+
+    word page;
+    if (tilehit & TILE_DOORSIDE_BIT)
+    {
+        xtile = (int16_t)(xintercept >> TILESHIFT);
+        page = WallPage(horizwall, 6, xtile, ytile - ytilestep);
+    }
+    else
+    {
+        page = WallPage(horizwall, 6, 0, 0);
+    }
+    postsource = PM_GetTexture(page) + texture;
+}
+
+// Door pages sit just before the first sprite page; vertical doors use the
+// odd page of each pair.
+static int DoorPage(int door, bool vertical)
+{
+    const int lock = doorobjlist[door].lock;
+    int page;
+    if (lock == 5)
+        page = PMSpriteStart - 4;
+    else if (lock >= 1 && lock <= 4)
+        page = PMSpriteStart - 2;
+    else
+        page = PMSpriteStart - 8;
+    return vertical ? page + 1 : page;
+}
+
+static void HitDoor(bool vertical)
+{
+    const int door = tilehit & 0x7F;
+    DR_CHECK(door < DOOR_LIMIT, "dr_draw", "HitDoor: Door number out of range!");
+    const int32_t along = vertical ? yintercept : xintercept;
+    const int32_t texture = (Sub32(along, doorposition[door]) >> 4) & 0xFC0;
+
+    if (tilehit == lasttilehit && lastside != -1)
+    {
+        ContinuePost(texture);
+        return;
+    }
+    StartPost(2, lastintercept, texture);
+    postsource = PM_GetTexture(DoorPage(door, vertical)) + texture;
+}
+
+void HitVertDoor()
+{
+    HitDoor(true);
+}
+
+void HitHorizDoor()
+{
+    HitDoor(false);
+}
+
+// ---- the ray walk -------------------------------------------------------------------------
+
+enum : byte { PW_NORTH = 0, PW_EAST = 1, PW_SOUTH = 2, PW_WEST = 3 };
+
+// A ray crossing a vertical grid line into a tile that holds the moving
+// push wall. Returns true when the wall was hit.
+static bool VertPushWall()
+{
+    const int p = pwallpos;
+    const bool back = xtile == (int16_t)pwallx && (word)((uint32_t)yintercept >> 16) == pwally;
+    tilehit = pwalltile;
+
+    if (pwalldir == PW_EAST || pwalldir == PW_WEST)
+    {
+        const bool toeast = pwalldir == PW_EAST;
+        const int n = toeast ? p : 64 - p;
+        const int i = toeast ? 64 - p : p;
+        int32_t yb;
+        if ((toeast && back) || (!toeast && !back))
+        {
+            yb = Add32(yintercept, MulShift6(ystep, n));
+            if ((yb >> 16) != (yintercept >> 16))
+                return false;
+            xintercept = (xtile << 16) + 0x10000 - (i << 10);
+        }
+        else
+        {
+            yb = Add32(yintercept, MulShift6(ystep, i));
+            if ((yb >> 16) != (yintercept >> 16))
+                return false;
+            xintercept = (xtile << 16) - (i << 10);
+        }
+        yintercept = yb;
+        ytile = (int16_t)(yb >> 16);
+        HitVertWall();
+        return true;
+    }
+
+    const bool tosouth = pwalldir == PW_SOUTH;
+    const int32_t q = (tosouth ? p : 64 - p) << 10;
+    const int32_t f = yintercept & 0xFFFF;
+    const bool before = tosouth ? f < q : f > q;
+    if (before == back)
+    {
+        // Front tile seen from the wall's leading side, or the back tile
+        // seen from its trailing side: the face that crosses the tile.
+        if (back)
+        {
+            if (tosouth ? f + ystep < q : f + ystep > q)
+                return false;
+            const int32_t base = (int32_t)((uint32_t)yintercept & 0xFFFF0000u);
+            yintercept = tosouth ? base + q : base - 0x10000 + q;
+            xintercept = Sub32(xintercept, MulShift6(xstep, 64 - p));
+        }
+        else
+        {
+            if (tosouth ? f + ystep > q : f + ystep < q)
+                return false;
+            const int32_t base = (int32_t)((uint32_t)yintercept & 0xFFFF0000u);
+            yintercept = tosouth ? base - ((64 - p) << 10) : base + ((64 - p) << 10);
+            xintercept = Sub32(xintercept, MulShift6(xstep, p));
+        }
+        xtile = (int16_t)(xintercept >> 16);
+        HitHorizWall();
+        return true;
+    }
+    // The wall's side face, shifted by its progress.
+    texdelta = -q;
+    xintercept = xtile << 16;
+    ytile = (int16_t)(yintercept >> 16);
+    HitVertWall();
+    return true;
+}
+
+// The same for a ray crossing a horizontal grid line, x and y exchanged.
+static bool HorizPushWall()
+{
+    const int p = pwallpos;
+    const bool back = ytile == (int16_t)pwally && (word)((uint32_t)xintercept >> 16) == pwallx;
+    tilehit = pwalltile;
+
+    if (pwalldir == PW_SOUTH || pwalldir == PW_NORTH)
+    {
+        const bool tosouth = pwalldir == PW_SOUTH;
+        const int n = tosouth ? p : 64 - p;
+        const int i = tosouth ? 64 - p : p;
+        int32_t xb;
+        if ((tosouth && back) || (!tosouth && !back))
+        {
+            xb = Add32(xintercept, MulShift6(xstep, n));
+            if ((xb >> 16) != (xintercept >> 16))
+                return false;
+            yintercept = (ytile << 16) + 0x10000 - (i << 10);
+        }
+        else
+        {
+            xb = Add32(xintercept, MulShift6(xstep, i));
+            if ((xb >> 16) != (xintercept >> 16))
+                return false;
+            yintercept = (ytile << 16) - (i << 10);
+        }
+        xintercept = xb;
+        xtile = (int16_t)(xb >> 16);
+        HitHorizWall();
+        return true;
+    }
+
+    const bool toeast = pwalldir == PW_EAST;
+    const int32_t q = (toeast ? p : 64 - p) << 10;
+    const int32_t f = xintercept & 0xFFFF;
+    const bool before = toeast ? f < q : f > q;
+    if (before == back)
+    {
+        if (back)
+        {
+            if (toeast ? f + xstep < q : f + xstep > q)
+                return false;
+            const int32_t base = (int32_t)((uint32_t)xintercept & 0xFFFF0000u);
+            xintercept = toeast ? base + q : base - 0x10000 + q;
+            yintercept = Sub32(yintercept, MulShift6(ystep, 64 - p));
+        }
+        else
+        {
+            if (toeast ? f + xstep > q : f + xstep < q)
+                return false;
+            const int32_t base = (int32_t)((uint32_t)xintercept & 0xFFFF0000u);
+            xintercept = toeast ? base - ((64 - p) << 10) : base + ((64 - p) << 10);
+            yintercept = Sub32(yintercept, MulShift6(ystep, p));
+        }
+        ytile = (int16_t)(yintercept >> 16);
+        HitVertWall();
+        return true;
+    }
+    texdelta = -q;
+    yintercept = ytile << 16;
+    xtile = (int16_t)(xintercept >> 16);
+    HitHorizWall();
+    return true;
+}
+
+// The eye stands inside a tile the push wall spans: a ray may meet the
+// wall's back face before it reaches any grid line. True when it does.
+static bool EyeInPushWall()
+{
+    const int p = pwallpos;
+    if ((pwalldir == PW_EAST && xtilestep == 1) || (pwalldir == PW_WEST && xtilestep == -1))
+    {
+        const int32_t yb = Sub32(yintercept, MulShift6(ystep, 64 - p));
+        if ((int16_t)(yb >> 16) != focalty)
+            return false;
+        if (pwalldir == PW_EAST)
+            xintercept = (focaltx << 16) + (p << 10);
+        else
+            xintercept = (focaltx << 16) - 0x10000 + ((64 - p) << 10);
+        yintercept = yb;
+        ytile = (int16_t)(yb >> 16);
+        tilehit = pwalltile;
+        HitVertWall();
+        return true;
+    }
+    if ((pwalldir == PW_SOUTH && ytilestep == 1) || (pwalldir == PW_NORTH && ytilestep == -1))
+    {
+        const int32_t xb = Sub32(xintercept, MulShift6(xstep, 64 - p));
+        if ((int16_t)(xb >> 16) != focaltx)
+            return false;
+        xintercept = xb;
+        if (pwalldir == PW_SOUTH)
+            yintercept = (focalty << 16) + (p << 10);
+        else
+            yintercept = (focalty << 16) - 0x10000 + ((64 - p) << 10);
+        xtile = (int16_t)(xb >> 16);
+        tilehit = pwalltile;
+        HitHorizWall();
+        return true;
+    }
+    return false;
+}
+
+// The ray left the map through a vertical grid line: end it on the border,
+// drawn with the texture of wall code 0.
+static void VertBorder()
+{
+    if (xtile < 0)
+    {
+        xintercept = 0;
+        xtile = 0;
+    }
+    else if (xtile > 63)
+    {
+        xintercept = 0x400000;
+        xtile = 63;
+    }
+    else
+    {
+        xtile = (int16_t)(xintercept >> 16);
+    }
+    if (yintercept < 0)
+    {
+        yintercept = 0;
+        ytile = 0;
+    }
+    else if (yintercept > 0x3FFFFF)
+    {
+        yintercept = 0x400000;
+        ytile = 63;
+    }
+    yspot = 0xFFFF;
+    tilehit = 0;
+    HitHorizWall();
+}
+
+static void HorizBorder()
+{
+    if (ytile < 0)
+    {
+        yintercept = 0;
+        ytile = 0;
+    }
+    else if (ytile > 63)
+    {
+        yintercept = 0x400000;
+        ytile = 63;
+    }
+    else
+    {
+        ytile = (int16_t)(yintercept >> 16);
+    }
+    if (xintercept < 0)
+    {
+        xintercept = 0;
+        xtile = 0;
+    }
+    else if (xintercept > 0x3FFFFF)
+    {
+        xintercept = 0x400000;
+        xtile = 63;
+    }
+    xspot = 0xFFFF;
+    tilehit = 0;
+    HitVertWall();
+}
+
+static byte *const tileflat = &tilemap[0][0];
+static byte *const spotflat = &spotvis[0][0];
+
+// Tests the crossing of the vertical grid line at xtile. True when the ray
+// ends there.
+static bool VertCrossing()
+{
+    if ((uint32_t)yintercept > 0x3FFFFF || (uint16_t)xtile > 63)
+    {
+        VertBorder();
+        return true;
+    }
+    tilehit = tileflat[xspot];
+    if (tilehit)
+    {
+        if (tilehit & TILE_DOOR_BIT)
+        {
+            const int32_t yb = Add32(yintercept, ystep >> 1);
+            if ((yb >> 16) == (yintercept >> 16)
+                && (yb & 0xFFFF) >= doorposition[tilehit & 0x7F & (DOOR_LIMIT - 1)])
+            {
+                yintercept = yb;
+                xintercept = (xtile << 16) | 0x8000;
+                ytile = (int16_t)(yb >> 16);
+                HitVertDoor();
+                return true;
+            }
+        }
+        else if (tilehit == PUSHWALL_TILE)
+        {
+            if (VertPushWall())
+                return true;
+        }
+        else
+        {
+            xintercept = xtile << 16;
+            ytile = (int16_t)(yintercept >> 16);
+            HitVertWall();
+            return true;
+        }
+    }
+    spotflat[xspot] = 1;
+    xtile = (int16_t)(xtile + xtilestep);
+    yintercept = Add32(yintercept, ystep);
+    xspot = (word)((xtile << 6) + (word)((uint32_t)yintercept >> 16));
+    return false;
+}
+
+static bool HorizCrossing()
+{
+    if ((uint32_t)xintercept > 0x3FFFFF || (uint16_t)ytile > 63)
+    {
+        HorizBorder();
+        return true;
+    }
+    tilehit = tileflat[yspot];
+    if (tilehit)
+    {
+        if (tilehit & TILE_DOOR_BIT)
+        {
+            const int32_t xb = Add32(xintercept, xstep >> 1);
+            if ((xb >> 16) == (xintercept >> 16)
+                && (xb & 0xFFFF) >= doorposition[tilehit & 0x7F & (DOOR_LIMIT - 1)])
+            {
+                xintercept = xb;
+                yintercept = (ytile << 16) + 0x8000;
+                xtile = (int16_t)(xb >> 16);
+                HitHorizDoor();
+                return true;
+            }
+        }
+        else if (tilehit == PUSHWALL_TILE)
+        {
+            if (HorizPushWall())
+                return true;
+        }
+        else
+        {
+            yintercept = ytile << 16;
+            xtile = (int16_t)(xintercept >> 16);
+            HitHorizWall();
+            return true;
+        }
+    }
+    spotflat[yspot] = 1;
+    ytile = (int16_t)(ytile + ytilestep);
+    xintercept = Add32(xintercept, xstep);
+    yspot = (word)(((word)((uint32_t)xintercept >> 16) << 6) + ytile);
+    return false;
+}
+
+// One ray per view column. The walk alternates between crossings of
+// vertical and horizontal grid lines, taking whichever comes first.
+void AsmRefresh()
+{
+    const bool eyeinpushwall = MapTile(focaltx, focalty) == PUSHWALL_TILE;
+
+    for (pixx = 0; pixx < viewwidth; pixx++)
+    {
+        int a = (int16_t)(midangle + pixelangle[pixx]);
+        if (a < 0)
+            a += FINE_ANGLE_STEPS;
+        if (a > FINE_ANGLE_STEPS - 1)
+            a -= FINE_ANGLE_STEPS;
+
+        int32_t xpartial, ypartial;
+        if (a < 900)
+        {
+            xtilestep = 1; ytilestep = -1;
+            xstep = finetangent[899 - a]; ystep = -finetangent[a];
+            xpartial = xpartialup; ypartial = ypartialdown;
+        }
+        else if (a < 1800)
+        {
+            xtilestep = -1; ytilestep = -1;
+            xstep = -finetangent[a - 900]; ystep = -finetangent[1799 - a];
+            xpartial = xpartialdown; ypartial = ypartialdown;
+        }
+        else if (a < 2700)
+        {
+            xtilestep = -1; ytilestep = 1;
+            xstep = -finetangent[2699 - a]; ystep = finetangent[a - 1800];
+            xpartial = xpartialdown; ypartial = ypartialup;
+        }
+        else
+        {
+            xtilestep = 1; ytilestep = 1;
+            xstep = finetangent[a - 2700]; ystep = finetangent[3599 - a];
+            xpartial = xpartialup; ypartial = ypartialup;
+        }
+
+        yintercept = Add32(FixedMul(ystep, xpartial), viewy);
+        xtile = (int16_t)(focaltx + xtilestep);
+        xspot = (word)((xtile << 6) + (word)((uint32_t)yintercept >> 16));
+        xintercept = Add32(FixedMul(xstep, ypartial), viewx);
+        ytile = (int16_t)(focalty + ytilestep);
+        yspot = (word)(((word)((uint32_t)xintercept >> 16) << 6) + ytile);
+        texdelta = 0;
+
+        if (eyeinpushwall && EyeInPushWall())
+            continue;
+
+        bool vertical = true;
+        for (;;)
+        {
+            if (vertical)
+            {
+                if (ytilestep == -1 ? (yintercept >> 16) <= ytile : (yintercept >> 16) >= ytile)
+                    vertical = false;
+            }
+            else
+            {
+                if (xtilestep == -1 ? (xintercept >> 16) <= xtile : (xintercept >> 16) >= xtile)
+                    vertical = true;
+            }
+            if (vertical ? VertCrossing() : HorizCrossing())
+                break;
+        }
+    }
+}
+
+void WallRefresh()
+{
+    xpartialdown = viewx & 0xFFFF;
+    xpartialup = 0x10000 - xpartialdown;
+    ypartialdown = viewy & 0xFFFF;
+    ypartialup = 0x10000 - ypartialdown;
+
+    lastside = -1;
+    AsmRefresh();
+    ScalePost();
+}
+
+// ---- the frame -------------------------------------------------------------------------
+
+bool DrawThreeDView()
+{
+    memset(spotvis, 0, sizeof spotvis);
+    SetMapSpot(player->x >> TILESHIFT, player->y >> TILESHIFT, 1);
+
+    byte *buffer = VL_LockSurface(screenBuffer);
+    if (!buffer)
+        return false;
+    vbuf = buffer + screenofs;
+    vbufPitch = bufferPitch;
+
+    CalcViewVariables();
+    VGAClearScreen();
+    WallRefresh();
+    DrawScaleds();
+    DrawPlayerWeapon();
+
+    if (IN_KeyDown(SDLK_TAB) && viewsize == 21 && gamestate.weapon != -1)
+        ShowActStatus();
+
+    VL_UnlockSurface(screenBuffer);
+    vbuf = nullptr;
+    return true;
+}
+
+static void DrawFrameRate()
+{
+    VL_Bar(0, 0, 50, 10, bordercol);
+    // The number and " fps" in font 0 (colour 7 on 127) at (4, 1) once the
+    // text layer exists.
+}
+
+// The level start reveals the new view with the fizzle fade once the
+// high-level video layer provides it; until then the frame is shown at once.
+static void RevealFrame()
+{
+    VH_UpdateScreen();
+}
+
+void ThreeDRefresh()
+{
+    if (!DrawThreeDView())
+        return;
+
+    if (fizzlein)
+    {
+        RevealFrame();
+        fizzlein = false;
+        lasttimecount = GetTimeCount();
+    }
+    else
+    {
+        if (fpscounter)
+            DrawFrameRate();
+        VH_UpdateScreen();
+    }
+
+    if (fpscounter)
+    {
+        fps_frames++;
+        fps_time += tics;
+        if (fps_time > 35)
+        {
+            fps_time -= 35;
+            fps = fps_frames << 1;
+            fps_frames = 0;
+        }
+    }
+    frameon++;
+}
+
+// ============================================================================================
+// Sprites and the player's weapon.
+//
+// The visible-object pass runs after the walls: it reads spotvis and
+// wallheight as the ray caster left them. Until it exists, frames show
+// walls only.
+// ============================================================================================
+
+void DrawScaleds()
+{
+}
+
+void DrawPlayerWeapon()
+{
+}
