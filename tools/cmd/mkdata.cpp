@@ -1,0 +1,37 @@
+// mkdata.cpp - writes a whole data set: mkdata --out DIR [--ext av4|dr3|dr1]
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "build/db_dataset.h"
+#include "build/db_synthetic.h"
+
+static DataSet BuildDataSet() { return DB_SyntheticDataSet(); }
+
+int main(int argc, char *argv[])
+{
+    std::string out, ext = "av4";
+    bool bad = false;
+    for (int i = 1; i < argc && !bad; i++) {
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            out = argv[++i];
+        else if (!std::strcmp(argv[i], "--ext") && i + 1 < argc)
+            ext = argv[++i];
+        else
+            bad = true;
+    }
+    if (bad || out.empty()) {
+        std::fprintf(stderr, "usage: mkdata --out DIR [--ext av4|dr3|dr1]\n");
+        return 2;
+    }
+    try {
+        std::filesystem::create_directories(out);
+        WriteDataSet(BuildDataSet(), out, ext);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "mkdata: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
