@@ -1,0 +1,138 @@
+// levelcheck.cpp - runs the level check on level sources or finished map files and prints
+// every failure with its tile; exit status 1 when any level fails.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content/ct_check.h"
+#include "content/ct_level.h"
+#include "content/ct_mapfile.h"
+
+namespace {
+
+void Usage()
+{
+    std::puts("Usage: levelcheck [--content DIR] [--legend FILE] [--stats] [FILE ...]\n"
+              "  Without files: checks the ten level sources of the content directory.\n"
+              "  FILE.lvl     a level source (drawn with the shared legend, see legend.txt)\n"
+              "  maphead.EXT  every map of maphead.EXT and gamemaps.EXT beside it");
+}
+
+bool EndsWith(const std::string &s, const std::string &tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string Base(const std::string &path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Prints the findings of one level; returns true when there were none.
+bool Report(const std::string &name, const CtPlanes &planes, const CtCheckRules &rules, bool stats)
+{
+    std::vector<CtProblem> problems = CT_CheckLevel(planes, rules);
+    for (const CtProblem &p : problems)
+        std::printf("%s\n", CT_FormatProblem(name, p).c_str());
+    if (stats) {
+        CtLevelStats s = CT_LevelStats(planes);
+        std::printf("%s: %d areas, %d doors, %d statics, %d treasures, %d secrets, enemies %d/%d/%d/%d\n",
+                    name.c_str(), s.areas, s.doors, s.statics, s.treasures, s.secrets,
+                    s.enemies[0], s.enemies[1], s.enemies[2], s.enemies[3]);
+    }
+    return problems.empty();
+}
+
+bool CheckSource(const std::string &path, const CtLegend &legend, bool stats)
+{
+    std::string text;
+    if (!CT_ReadText(path, text)) {
+        std::printf("%s: cannot be read\n", path.c_str());
+        return false;
+    }
+    CtLevel level;
+    std::vector<CtProblem> problems;
+    if (!CT_ParseLevel(text, legend, level, problems)) {
+        for (const CtProblem &p : problems)
+            std::printf("%s\n", CT_FormatProblem(path, p).c_str());
+        return false;
+    }
+    return Report(path, level.planes, CT_RulesOf(level), stats);
+}
+
+bool CheckMapFiles(const std::string &maphead, bool stats)
+{
+    std::string dir = maphead.substr(0, maphead.size() - Base(maphead).size());
+    std::string ext = Base(maphead).substr(std::strlen("maphead"));
+    CtMapSet maps;
+    std::string error;
+    if (!CT_ReadMapFiles(maphead, dir + "gamemaps" + ext, maps, error)) {
+        std::printf("%s\n", error.c_str());
+        return false;
+    }
+    bool ok = true;
+    for (int m = 0; m < CT_MAPS; m++)
+        if (maps[m])
+            ok &= Report(dir + "gamemaps" + ext + " map " + std::to_string(m), *maps[m], {}, stats);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string content = DROS_CONTENT_DIR, legendPath;
+    bool stats = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if ((a == "--content" || a == "--legend") && i + 1 < argc)
+            (a == "--content" ? content : legendPath) = argv[++i];
+        else if (a == "--stats")
+            stats = true;
+        else if (a == "--help" || a[0] == '-') {
+            Usage();
+            return a == "--help" ? 0 : 1;
+        } else
+            files.push_back(a);
+    }
+    if (legendPath.empty())
+        legendPath = content + "/levels/legend.txt";
+
+    CtLegend legend{};
+    std::string text;
+    std::vector<CtProblem> problems;
+    bool needLegend = files.empty();
+    for (const std::string &f : files)
+        needLegend |= EndsWith(f, ".lvl");
+    if (needLegend) {
+        if (!CT_ReadText(legendPath, text)) {
+            std::printf("%s: cannot be read\n", legendPath.c_str());
+            return 1;
+        }
+        if (!CT_ParseLegend(text, legend, problems, true)) {
+            for (const CtProblem &p : problems)
+                std::printf("%s\n", CT_FormatProblem(legendPath, p).c_str());
+            return 1;
+        }
+    }
+    if (files.empty())
+        for (int m = 0; m < CT_MAPS; m++) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/levels/map%02d.lvl", m);
+            files.push_back(content + name);
+        }
+
+    bool ok = true;
+    for (const std::string &f : files) {
+        if (Base(f).rfind("maphead", 0) == 0)
+            ok &= CheckMapFiles(f, stats);
+        else
+            ok &= CheckSource(f, legend, stats);
+    }
+    if (ok)
+        std::printf("%zu file(s) checked, no problems\n", files.size());
+    return ok ? 0 : 1;
+}
