@@ -12,8 +12,6 @@ static ArtImage Plain(int w, int h, uint8_t c, bool masked)
     return img;
 }
 
-ArtImage ArtWallPage(int) { return Plain(64, 64, 24, false); }
-ArtImage ArtDoorPage(int) { return Plain(64, 64, 28, false); }
 ArtImage ArtSprite(int) { return Plain(64, 64, 40, true); }
 ArtImage ArtPicture(int) { return Plain(64, 64, 41, false); }
 ArtImage ArtTile(int) { return Plain(8, 8, 15, false); }
