@@ -1,5 +1,27 @@
-// kt_pm.cpp - page manager (interface in place; reading lands next).
+// kt_pm.cpp - page manager: reads the page file into one block at start-up.
+//
+// Layout of the file: three 16-bit counts, ChunksInFile 32-bit page offsets
+// (0 = absent page), ChunksInFile 16-bit lengths, then the page data. A page
+// runs to the next page's offset; only when the next page is absent does its
+// stored length count, and the last page runs to the end of the file.
+//
+// Sprite pages and the sound information page are placed at even distances
+// from the block start (a zero byte is put in front when needed) so their
+// 16-bit fields can be read in place. The file is trusted for nothing: the
+// header, every offset and every size are checked against the file before a
+// byte lands in the block, and the pages must lie in the file in page order
+// without overlapping, which bounds the block by the file size.
 #include "data/kt_pm.h"
+#include "data/kt_ca.h"
+#include "frame/dr_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 int32_t ChunksInFile = 0;
 int32_t PMSpriteStart = 0;
@@ -9,8 +31,175 @@ byte   *PMPageData = nullptr;
 int32_t PMPageDataSize = 0;
 byte  **PMPages = nullptr;
 
-void PM_Startup() {}
-void PM_Shutdown() {}
+namespace {
+
+char pmfilename[16];
+
+// Closes the page file on every way out of the start-up, Quit included.
+struct PML_File
+{
+    int fd = -1;
+    ~PML_File() { if (fd >= 0) close(fd); }
+};
+
+[[noreturn]] void PML_Damaged()
+{
+    Quit("%s is damaged!", pmfilename);
+}
+
+// Reads exactly size bytes at pos; anything less means a damaged file.
+void PML_ReadAt(int fd, int64_t pos, void *buffer, size_t size)
+{
+    if (lseek(fd, (off_t)pos, SEEK_SET) != (off_t)pos)
+        PML_Damaged();
+    byte *dest = (byte *)buffer;
+    while (size)
+    {
+        ssize_t got = read(fd, dest, size);
+        if (got <= 0)
+            PML_Damaged();
+        dest += got;
+        size -= (size_t)got;
+    }
+}
+
+// Sprite pages and the last page start at an even distance from the block.
+bool PML_IsPaddedPage(int32_t page, int32_t spritestart, int32_t soundstart, int32_t chunks)
+{
+    return (page >= spritestart && page < soundstart) || page == chunks - 1;
+}
+
+} // namespace
+
+void PM_Startup()
+{
+    PM_Shutdown();
+    snprintf(pmfilename, sizeof(pmfilename), "vswap.%s", extension);
+
+    PML_File file;
+    file.fd = open(pmfilename, O_RDONLY);
+    if (file.fd < 0)
+        CA_CannotOpen(pmfilename);
+
+    off_t end = lseek(file.fd, 0, SEEK_END);
+    if (end < 0)
+        PML_Damaged();
+    // Offsets are 32-bit, so a larger file cannot be addressed anyway.
+    if ((uint64_t)end > 0xFFFFFFFFu)
+        PML_Damaged();
+    const uint32_t filesize = (uint32_t)end;
+
+    byte header[6];
+    if (filesize < sizeof(header))
+        PML_Damaged();
+    PML_ReadAt(file.fd, 0, header, sizeof(header));
+    const byte *hp = header;
+    int32_t chunks      = READWORD(hp);
+    int32_t spritestart = READWORD(hp);
+    int32_t soundstart  = READWORD(hp);
+
+    if (chunks < 1 || spritestart > soundstart || soundstart > chunks - 1
+        || 6 + 6 * (int64_t)chunks > (int64_t)filesize)
+        PML_Damaged();
+
+    // Offsets with one spare entry (the file size) and the stored lengths.
+    std::vector<byte> tables((size_t)chunks * 6);
+    PML_ReadAt(file.fd, 6, tables.data(), tables.size());
+    std::vector<uint32_t> offset((size_t)chunks + 1);
+    std::vector<uint32_t> size((size_t)chunks);
+    const byte *tp = tables.data();
+    for (int32_t i = 0; i < chunks; i++)
+        offset[i] = (uint32_t)READLONGWORD(tp);
+    for (int32_t i = 0; i < chunks; i++)
+        size[i] = READWORD(tp);
+    offset[chunks] = filesize;
+
+    const uint32_t datastart = offset[0];
+    const uint32_t headerend = 6 + 6 * (uint32_t)chunks;
+    for (int32_t i = 0; i < chunks; i++)
+    {
+        if (offset[i] && (offset[i] < datastart || offset[i] >= filesize || offset[i] < headerend))
+            Quit("Illegal page offset for page %i: %u (filesize: %u)", i, offset[i], filesize);
+    }
+
+    // Each present page's size, and a check that the pages follow each other
+    // in the file without overlapping and end inside it.
+    uint32_t previousend = headerend;
+    for (int32_t i = 0; i < chunks; i++)
+    {
+        if (!offset[i])
+        {
+            size[i] = 0;
+            continue;
+        }
+        if (offset[i] < previousend)
+            Quit("Illegal page offset for page %i: %u (filesize: %u)", i, offset[i], filesize);
+        if (offset[i + 1])
+        {
+            if (offset[i + 1] < offset[i])
+                Quit("Illegal page offset for page %i: %u (filesize: %u)", i + 1, offset[i + 1], filesize);
+            size[i] = offset[i + 1] - offset[i];
+        }
+        if ((uint64_t)offset[i] + size[i] > filesize)
+            Quit("Illegal page offset for page %i: %u (filesize: %u)", i, offset[i], filesize);
+        previousend = offset[i] + size[i];
+    }
+
+    // The block: every page in order, with the padding bytes that keep the
+    // sprite pages and the sound information page at even positions.
+    uint64_t blocksize = 0;
+    for (int32_t i = 0; i < chunks; i++)
+    {
+        if (PML_IsPaddedPage(i, spritestart, soundstart, chunks) && (blocksize & 1))
+            blocksize++;
+        blocksize += size[i];
+    }
+    if (blocksize > 0x7FFFFFFF - (uint64_t)PMGuardBytes)
+        PML_Damaged();
+
+    PMPageDataSize = (int32_t)blocksize;
+    PMPageData = (byte *)calloc((size_t)PMPageDataSize + PMGuardBytes, 1);
+    if (!PMPageData)
+        DR_OUT_OF_MEMORY("kt_pm");
+    PMPages = (byte **)calloc((size_t)chunks + 1, sizeof(byte *));
+    if (!PMPages)
+        DR_OUT_OF_MEMORY("kt_pm");
+
+    byte *cursor = PMPageData;
+    for (int32_t i = 0; i < chunks; i++)
+    {
+        if (PML_IsPaddedPage(i, spritestart, soundstart, chunks) && ((cursor - PMPageData) & 1))
+        {
+            *cursor++ = 0;
+            if (i == chunks - 1)
+                PMSoundInfoPagePadded = true;
+        }
+        PMPages[i] = cursor;
+        if (!offset[i] || !size[i])
+            continue;
+        PML_ReadAt(file.fd, offset[i], cursor, size[i]);
+        cursor += size[i];
+    }
+    PMPages[chunks] = cursor;
+
+    // Published last: a start-up that ends early leaves no page to reach.
+    ChunksInFile  = chunks;
+    PMSpriteStart = spritestart;
+    PMSoundStart  = soundstart;
+}
+
+void PM_Shutdown()
+{
+    free(PMPages);
+    PMPages = nullptr;
+    free(PMPageData);
+    PMPageData = nullptr;
+    PMPageDataSize = 0;
+    ChunksInFile = 0;
+    PMSpriteStart = 0;
+    PMSoundStart = 0;
+    PMSoundInfoPagePadded = false;
+}
 
 byte *PM_GetPage(int32_t page)
 {

@@ -33,4 +33,4 @@ inline byte *PM_GetSprite(int32_t shape)      { return PM_GetPage(PMSpriteStart 
 inline byte *PM_GetSound(int32_t soundpage)   { return PM_GetPage(PMSoundStart + soundpage); }
 
 // End of all page data (no check): where a sound must stop.
-inline byte *PM_GetEnd() { return PMPages[ChunksInFile]; }
+inline byte *PM_GetEnd() { return PMPages ? PMPages[ChunksInFile] : nullptr; }

@@ -7,6 +7,7 @@
 #include "frame/dr_start.h"
 
 #include "data/kt_ca.h"
+#include "data/kt_pm.h"
 #include "video/kt_vl.h"
 
 #include <SDL.h>
@@ -369,7 +370,13 @@ void InitGame()
     // InitDigiMap, ReadConfig, SetupSaveGames, IN_ProcessEvents; then the
     // first font (or the jukebox with M held), the status bar picture,
     // LoadLatchMem, BuildTables, SetupWalls, NewViewSize and InitRedShifts.
+    PM_Startup();
     CA_Startup();
+
+    // The first font (also when the jukebox runs) and the status bar stay
+    // cached for the whole run.
+    CA_CacheGrChunk(STARTFONT);
+    CA_CacheGrChunk(STATUSBARPIC);
 }
 
 // ---------------------------------------------------------------------------
@@ -378,8 +385,9 @@ void InitGame()
 
 void ShutdownId()
 {
-    // US_Shutdown, SD_Shutdown, PM_Shutdown and IN_Shutdown come first as
-    // their layers land.
+    // US_Shutdown and SD_Shutdown come before PM_Shutdown, IN_Shutdown
+    // after it, as their layers land.
+    PM_Shutdown();
     VL_Shutdown();
     CA_Shutdown();
 }
