@@ -6,6 +6,8 @@
 #include "kt_def.h"
 #include <SDL.h>
 
+#include <array>
+
 constexpr int NUM_KEY_CODES = 323;               // SDL 1.2 key symbols 0..322
 
 // Key codes the program names (SDL 1.2 key symbols).
@@ -87,8 +89,9 @@ extern bool              btnstate[ACK_BUTTON_BITS];
 
 extern const KeyboardDef KbdDefs;
 extern const Direction   DirTable[9];
-extern const byte        ASCIINames[128];
-extern const byte        ShiftNames[128];
+// Characters of the folded key codes 0..127, unshifted and shifted; 0 none.
+extern const std::array<byte, 128> ASCIINames;
+extern const std::array<byte, 128> ShiftNames;
 
 // forcegrabmouse (the windowed-with-mouse option) lives with the options in
 // frame/dr_start.h.
