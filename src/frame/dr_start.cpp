@@ -7,6 +7,8 @@
 #include "frame/dr_start.h"
 
 #include "data/kt_ca.h"
+#include "game/dr_play.h"
+#include "input/kt_in.h"
 #include "data/kt_pm.h"
 #include "video/kt_vl.h"
 
@@ -370,13 +372,16 @@ void InitGame()
     // InitDigiMap, ReadConfig, SetupSaveGames, IN_ProcessEvents; then the
     // first font (or the jukebox with M held), the status bar picture,
     // LoadLatchMem, BuildTables, SetupWalls, NewViewSize and InitRedShifts.
+    IN_Startup();
     PM_Startup();
     CA_Startup();
+    IN_ProcessEvents();
 
     // The first font (also when the jukebox runs) and the status bar stay
     // cached for the whole run.
     CA_CacheGrChunk(STARTFONT);
     CA_CacheGrChunk(STATUSBARPIC);
+    InitRedShifts();
 }
 
 // ---------------------------------------------------------------------------
@@ -388,6 +393,7 @@ void ShutdownId()
     // US_Shutdown and SD_Shutdown come before PM_Shutdown, IN_Shutdown
     // after it, as their layers land.
     PM_Shutdown();
+    IN_Shutdown();
     VL_Shutdown();
     CA_Shutdown();
 }
