@@ -11,6 +11,7 @@
 #include "input/kt_in.h"
 #include "data/kt_pm.h"
 #include "video/kt_vl.h"
+#include "video/kt_vh.h"
 
 #include <SDL.h>
 
@@ -366,6 +367,7 @@ void InitGame()
 
     VL_SetVGAPlaneMode();
     VH_UpdateScreen();
+    VH_Startup();
 
     // Layers below slot in at their place in this order as they land:
     // VH_Startup, IN_Startup, PM_Startup, SD_Startup, CA_Startup, US_Startup,
@@ -381,6 +383,7 @@ void InitGame()
     // cached for the whole run.
     CA_CacheGrChunk(STARTFONT);
     CA_CacheGrChunk(STATUSBARPIC);
+    LoadLatchMem();
     InitRedShifts();
 }
 
