@@ -1,0 +1,220 @@
+// render_levelsetup_test.cpp - level setup from the map planes: world
+// arrays, door numbering and area codes, ambush tiles, difficulty tiers,
+// counters and the level number.
+#include "render_fixture.h"
+
+namespace {
+
+using namespace render_fixture;
+
+class LevelSetup : public testing::Test
+{
+protected:
+    static void Load(const std::vector<std::string> &rows, const std::vector<InfoMark> &info,
+                     int mapnum = 0)
+    {
+        LoadDataSet(MakeDataSet({MakeMap(mapnum, rows, info)}));
+    }
+};
+
+struct TierCase
+{
+    word        code;
+    int         mindifficulty;   // lowest difficulty that spawns it
+    spawnfunc_t func;
+    int         which, dir;
+};
+
+// One tile per code, one row of the map; every difficulty sees exactly the
+// codes whose tier it reaches, in scan order.
+TEST_F(LevelSetup, DifficultyTiers)
+{
+    const TierCase cases[] = {
+        {108, 0, spawn_stand, en_guard, 0},
+        {115, 0, spawn_patrol, en_guard, 3},
+        {119, 0, spawn_stand, en_officer, 3},
+        {130, 0, spawn_patrol, en_ss, 0},
+        {134, 0, spawn_stand, en_dog, 0},
+        {141, 0, spawn_patrol, en_dog, 3},
+        {144, 2, spawn_stand, en_guard, 0},
+        {157, 2, spawn_patrol, en_officer, 1},
+        {170, 2, spawn_stand, en_dog, 0},
+        {181, 3, spawn_stand, en_guard, 1},
+        {213, 3, spawn_patrol, en_dog, 3},
+        {216, 0, spawn_stand, en_mutant, 0},
+        {223, 0, spawn_patrol, en_mutant, 3},
+        {235, 2, spawn_stand, en_mutant, 1},
+        {253, 3, spawn_stand, en_mutant, 1},
+        {259, 3, spawn_patrol, en_mutant, 3},
+        {124, 0, spawn_deadguard, 0, 0},
+        {160, 0, spawn_fakevordran, 0, 0},
+        {178, 0, spawn_vordran, 0, 0},
+        {179, 0, spawn_fat, 0, 0},
+        {196, 0, spawn_morbeks, 0, 0},
+        {197, 0, spawn_ostra, 0, 0},
+        {214, 0, spawn_boss, 0, 0},
+        {215, 0, spawn_gift, 0, 0},
+        {224, 0, spawn_ghosts, 9, 0},
+        {227, 0, spawn_ghosts, 12, 0},
+        {350, 0, spawn_finalboss, 0, 0},
+    };
+    // Codes that mean nothing at any difficulty.
+    const word ignored[] = {18, 73, 89, 100, 125, 142, 143, 161, 228, 242, 251, 260, 349, 351};
+
+    std::string row(40, '.');
+    std::vector<InfoMark> info;
+    int x = 0;
+    for (const TierCase &c : cases)
+        info.push_back({x++, 0, c.code});
+    for (word code : ignored)
+        info.push_back({x++, 1, code});
+    Load({row, row}, info);
+
+    for (int difficulty = 0; difficulty <= 3; difficulty++)
+    {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetupLevel(0, difficulty);
+        std::vector<spawnrecord> expect;
+        x = 0;
+        for (const TierCase &c : cases)
+        {
+            if (difficulty >= c.mindifficulty)
+                expect.push_back({c.func, c.which, x, 0, c.dir});
+            x++;
+        }
+        ASSERT_EQ(spawnlogcount, (int)expect.size());
+        for (size_t i = 0; i < expect.size(); i++)
+        {
+            SCOPED_TRACE(testing::Message() << "spawn " << i);
+            EXPECT_EQ(spawnlog[i].func, expect[i].func);
+            EXPECT_EQ(spawnlog[i].which, expect[i].which);
+            EXPECT_EQ(spawnlog[i].tilex, expect[i].tilex);
+            EXPECT_EQ(spawnlog[i].tiley, expect[i].tiley);
+            EXPECT_EQ(spawnlog[i].dir, expect[i].dir);
+        }
+    }
+}
+
+TEST_F(LevelSetup, WorldArraysAndDoors)
+{
+    // A vertical door at (5,1) and a horizontal one at (4,2); wall codes
+    // without textures (70 and 102) patched in.
+    Map m = MakeMap(0, {
+        "AAAAAAAAA",
+        "AdddA|fbA",
+        "AAAA-AAAA",
+        "AAAAbAAAA",
+        "AAAAAAAAA",
+    });
+    m.planes[0][1 * 64 + 4] = 70;
+    m.planes[0][4 * 64 + 4] = 102;
+    LoadDataSet(MakeDataSet({m}));
+    SetupLevel(0);
+
+    // Doors are numbered in row order: the vertical one at (5,1) first.
+    EXPECT_EQ(doornum, 2);
+    EXPECT_EQ(tilemap[5][1], TILE_DOOR_BIT | 0);
+    EXPECT_EQ(tilemap[4][2], TILE_DOOR_BIT | 1);
+    EXPECT_EQ((uintptr_t)actorat[5][1], (uintptr_t)(TILE_DOOR_BIT | 0));
+    EXPECT_TRUE(doorobjlist[0].vertical);
+    EXPECT_FALSE(doorobjlist[1].vertical);
+
+    // Codes without textures are plain solid walls; actorat keeps the code.
+    EXPECT_EQ(tilemap[4][1], 1);
+    EXPECT_EQ((uintptr_t)actorat[4][1], 70u);
+    EXPECT_EQ(tilemap[4][4], 1);
+    EXPECT_EQ((uintptr_t)actorat[4][4], 102u);
+
+    // Floor tiles are empty, walls keep their codes.
+    EXPECT_EQ(tilemap[1][1], 0);
+    EXPECT_EQ(actorat[1][1], nullptr);
+    EXPECT_EQ(tilemap[0][0], 1);
+    EXPECT_EQ((uintptr_t)actorat[0][0], 1u);
+    EXPECT_EQ(MapTile(-1, 0), 1);
+    EXPECT_EQ(MapWall(64, 0), 0);
+}
+
+TEST_F(LevelSetup, VerticalDoorTakesItsWestArea)
+{
+    // Code 90 with area code 110 to its west.
+    Map m = MakeMap(0, {"AAAAA", "Ad|fA", "AAAAA"});
+    LoadDataSet(MakeDataSet({m}));
+    SetupLevel(0);
+    EXPECT_EQ(MapWall(2, 1), FIRST_AREA_CODE + 3);   // 'd' = area 3 = code 110
+    EXPECT_TRUE(tilemap[2][0] & TILE_DOORSIDE_BIT);
+    EXPECT_TRUE(tilemap[2][2] & TILE_DOORSIDE_BIT);
+    EXPECT_FALSE(tilemap[1][0] & TILE_DOORSIDE_BIT);
+}
+
+struct AmbushCase
+{
+    const char *name;
+    std::vector<std::string> rows;
+    int  x, y;
+    word code;
+};
+
+TEST_F(LevelSetup, AmbushTiles)
+{
+    const AmbushCase cases[] = {
+        // Each later neighbour overrides: east, north, south, west.
+        {"west over east", {"AAAAA", "Aj*cA", "AAAAA"}, 2, 1, FIRST_AREA_CODE + 9},
+        {"south over north", {"AAAAA", "AAbAA", "AA*AA", "AAeAA", "AAAAA"}, 2, 2, FIRST_AREA_CODE + 4},
+        {"east only", {"AAAAA", "AA*cA", "AAAAA"}, 2, 1, FIRST_AREA_CODE + 2},
+        {"no area around", {"AAAAA", "AA*AA", "AAAAA"}, 2, 1, AMBUSH_CODE},
+        {"edge of the map", {"*c", "AA"}, 0, 0, FIRST_AREA_CODE + 2},
+    };
+    for (const AmbushCase &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoadDataSet(MakeDataSet({MakeMap(0, c.rows)}));
+        SetupLevel(0);
+        EXPECT_EQ(MapWall(c.x, c.y), c.code);
+        EXPECT_EQ(tilemap[c.x][c.y], 0);
+        EXPECT_EQ(actorat[c.x][c.y], nullptr);
+    }
+}
+
+TEST_F(LevelSetup, SecretsAndCounters)
+{
+    Load({"AAAAAA", "A....A", "AAAAAA"}, {{1, 0, PUSHWALL_CODE}, {2, 0, PUSHWALL_CODE}});
+    SetupLevel(0);
+    EXPECT_EQ(gamestate.secretsonlevel, 2);
+
+    // A restored game keeps its counters.
+    gamestate.secretsonlevel = 7;
+    gamestate.killsmade = 3;
+    gamestate.leveltics = 99;
+    loadedgame = true;
+    SetupGameLevel();
+    loadedgame = false;
+    EXPECT_EQ(gamestate.secretsonlevel, 7);
+    EXPECT_EQ(gamestate.killsmade, 3);
+    EXPECT_EQ(gamestate.leveltics, 99);
+
+    // A fresh start clears them.
+    pwallstate = 5;
+    SetupGameLevel();
+    EXPECT_EQ(gamestate.secretsonlevel, 2);
+    EXPECT_EQ(gamestate.killsmade, 0);
+    EXPECT_EQ(gamestate.leveltics, 0);
+    EXPECT_EQ(pwallstate, 0);
+}
+
+TEST_F(LevelSetup, LoadsLevelOfTheEpisode)
+{
+    std::vector<Map> maps;
+    for (int i = 0; i < 4; i++)
+        maps.push_back(MakeMap(i, {"AAA", "A.A", "AAA"}, {{1, 1, (word)(PUSHWALL_CODE)}}));
+    maps[3].planes[0][1 * 64 + 1] = FIRST_AREA_CODE + 6;
+    LoadDataSet(MakeDataSet(maps));
+    SetupLevel(3);
+    EXPECT_EQ(mapon, 3);
+    EXPECT_EQ(MapWall(1, 1), FIRST_AREA_CODE + 6);
+
+    // Maps outside the file end through Quit.
+    NewGame(0, 1);
+    EXPECT_THROW(SetupGameLevel(), std::runtime_error);
+}
+
+} // namespace
