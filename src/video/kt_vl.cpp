@@ -336,6 +336,40 @@ static inline size_t VL_PlanarOffset(int w, int h, int x, int y)
     return (size_t)(w >> 2) * (size_t)(y + h * (x & 3)) + (size_t)(x >> 2);
 }
 
+// Widens a row of width pixels by sf: out[x * sf + k] = in[x]. Works from
+// the right end, so in may be the start of out itself.
+template <int SF>
+static inline void VL_ScaleRowBy(byte *out, const byte *in, int width, int sf)
+{
+    const int s = SF ? SF : sf;
+    for (int x = width - 1; x >= 0; x--)
+    {
+        const byte col = in[x];
+        byte *o = out + (size_t)x * s;
+        for (int k = s - 1; k >= 0; k--)
+            o[k] = col;
+    }
+}
+
+static void VL_ScaleRow(byte *out, const byte *in, int width, int sf)
+{
+    switch (sf)
+    {
+    case 1: if (out != in) memcpy(out, in, width); break;
+    case 2: VL_ScaleRowBy<2>(out, in, width, sf); break;
+    case 3: VL_ScaleRowBy<3>(out, in, width, sf); break;
+    case 4: VL_ScaleRowBy<4>(out, in, width, sf); break;
+    default: VL_ScaleRowBy<0>(out, in, width, sf); break;
+    }
+}
+
+// The other sf - 1 rows of a scaled block repeat its first row.
+static void VL_RepeatRow(byte *row, size_t bytes, int sf)
+{
+    for (int j = 1; j < sf; j++)
+        memcpy(row + (size_t)j * curPitch, row, bytes);
+}
+
 void VL_MemToLatch(const byte *source, int width, int height,
                    SDL_Surface *destination, int x, int y)
 {
@@ -379,17 +413,19 @@ void VL_MemToScreenScaledCoord(const byte *source, int origwidth, int origheight
     const int sf = (int)scaleFactor;
     for (int y = 0; y < height; y++)
     {
+        const byte *planes[4];
+        for (int p = 0; p < 4; p++)
+            planes[p] = source + VL_PlanarOffset(origwidth, origheight, p, srcy + y);
         byte *row = dest + (size_t)(desty + y * sf) * curPitch + destx;
-        byte *out = row;
+        // Gather the source row unscaled at the start of the destination
+        // row, then widen it in place.
         for (int x = 0; x < width; x++)
         {
-            byte col = source[VL_PlanarOffset(origwidth, origheight, srcx + x, srcy + y)];
-            for (int k = 0; k < sf; k++)
-                *out++ = col;
+            const int sx = srcx + x;
+            row[x] = planes[sx & 3][sx >> 2];
         }
-        // The other rows of the block repeat the first.
-        for (int j = 1; j < sf; j++)
-            memcpy(row + (size_t)j * curPitch, row, (size_t)width * sf);
+        VL_ScaleRow(row, row, width, sf);
+        VL_RepeatRow(row, (size_t)width * sf, sf);
     }
     VL_UnlockSurface(curSurface);
 }
@@ -433,20 +469,8 @@ void VL_LatchToScreenScaledCoord(SDL_Surface *source, int srcx, int srcy,
     {
         const byte *in = src + (size_t)(srcy + y) * srcpitch + srcx;
         byte *row = dest + (size_t)(scydest + y * sf) * curPitch + scxdest;
-        if (sf == 1)
-        {
-            memcpy(row, in, width);
-            continue;
-        }
-        byte *out = row;
-        for (int x = 0; x < width; x++)
-        {
-            byte col = in[x];
-            for (int k = 0; k < sf; k++)
-                *out++ = col;
-        }
-        for (int j = 1; j < sf; j++)
-            memcpy(row + (size_t)j * curPitch, row, (size_t)width * sf);
+        VL_ScaleRow(row, in, width, sf);
+        VL_RepeatRow(row, (size_t)width * sf, sf);
     }
 
     VL_UnlockSurface(curSurface);

@@ -1,0 +1,65 @@
+// video_bench.cpp - presenting a full-HD frame and drawing a full-screen
+// planar picture at scale 3, on the headless display.
+#include "video/kt_vl.h"
+#include "frame/dr_start.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void SetMode(uint32_t w, uint32_t h, uint32_t bits)
+{
+    screenWidth = w;
+    screenHeight = h;
+    screenBits = bits;
+    fullscreen = false;
+    usedoublebuffering = true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_Init(SDL_INIT_VIDEO);
+    VL_SetVGAPlaneMode();
+}
+
+void BM_UpdateScreen1080p(benchmark::State &state)
+{
+    SetMode(1920, 1080, (uint32_t)state.range(0));
+    for (int y = 0; y < 1080; y++)
+        for (int x = 0; x < 1920; x++)
+            ((byte *)screenBuffer->pixels)[y * bufferPitch + x] = (byte)(x + y);
+    for (auto _ : state)
+        VH_UpdateScreen();
+    state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+BENCHMARK(BM_UpdateScreen1080p)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_MemToScreenScale3(benchmark::State &state)
+{
+    SetMode(960, 600, 8);
+    std::vector<byte> pic(320 * 200);
+    for (size_t i = 0; i < pic.size(); i++)
+        pic[i] = (byte)(i * 7);
+    for (auto _ : state)
+    {
+        VL_MemToScreen(pic.data(), 320, 200, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 320 * 200);
+}
+BENCHMARK(BM_MemToScreenScale3)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}
