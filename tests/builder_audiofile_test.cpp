@@ -1,10 +1,20 @@
 // builder_audiofile_test.cpp - the audio writers: effect and song layouts, the header
 // table with its end mark, and the chunk numbering of a data set.
 #include "build/db_audiofile.h"
+#include "build/db_write.h"
+#include "data/kt_ca.h"
+#include "frame/dr_start.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+
 namespace {
+
+void ThrowingQuit(const char *message) { throw std::runtime_error(message); }
 
 TEST(BuilderAudio, EffectAndSongLayouts)
 {
@@ -53,18 +63,47 @@ TEST(BuilderAudio, HeaderTableAndChunkNumbers)
 
     const DB_AudioFiles f = DB_BuildAudioFiles(chunks);
     ASSERT_EQ(f.audiohed.size(), 4u * (DB_AUDIOCHUNKS + 1));
-    auto chunk = [&](int n) {
-        const uint32_t from = DB_Get32(f.audiohed, 4 * n), to = DB_Get32(f.audiohed, 4 * n + 4);
-        EXPECT_LE(from, to);
-        return Bytes(f.audiot.begin() + from, f.audiot.begin() + to);
-    };
-    EXPECT_EQ(DB_Get32(f.audiohed, 4 * DB_AUDIOCHUNKS), f.audiot.size());
-    EXPECT_EQ(chunk(1), DB_PcSoundChunk(ds.pcsounds[1]));
-    EXPECT_TRUE(chunk(2).empty());              // missing effects are empty chunks
-    EXPECT_EQ(chunk(DB_ADLIBSTART + 88), DB_AdlibChunk(ds.adlibsounds[88]));
+
+    // Through the audio set-up, from a fresh working directory.
+    const std::string dir = MakeTempDir("builder-audio");
+    DB_WriteFile(dir + "/audiohed.av4", f.audiohed);
+    DB_WriteFile(dir + "/audiot.av4", f.audiot);
+    char cwd[4096];
+    const std::string old = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    std::strcpy(audioext, "av4");
+    QuitHook = ThrowingQuit;
+    try {
+        CAL_SetupAudioFile();
+        EXPECT_EQ(numaudiostarts, DB_AUDIOCHUNKS + 1);
+        for (int n = 0; n < DB_AUDIOCHUNKS; n++) {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(CA_CacheAudioChunk(n), (int32_t)chunks[n].size());
+            if (!chunks[n].empty()) {
+                EXPECT_TRUE(std::equal(chunks[n].begin(), chunks[n].end(), audiosegs[n]));
+            }
+        }
+        for (int n = DB_ADLIBSTART; n < DB_DIGISTART; n++) {
+            free(audiosegs[n]);
+            audiosegs[n] = nullptr;
+            CA_CacheAdlibSoundChunk(n);
+            const AdLibSound *a = (const AdLibSound *)audiosegs[n];
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->common.length, ds.adlibsounds[n - DB_ADLIBSTART].notes.size());
+        }
+        EXPECT_EQ(((const AdLibSound *)audiosegs[DB_ADLIBSTART + 88])->data[0], 4);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+    CA_Shutdown();
+    QuitHook = nullptr;
+    EXPECT_EQ(chdir(old.c_str()), 0);
+
+    EXPECT_EQ(chunks[1], DB_PcSoundChunk(ds.pcsounds[1]));
+    EXPECT_TRUE(chunks[2].empty());             // missing effects are empty chunks
     for (int n = DB_DIGISTART; n < DB_MUSICSTART; n++)
-        EXPECT_TRUE(chunk(n).empty());
-    EXPECT_EQ(chunk(295), DB_SongChunk(ds.songs[28]));
+        EXPECT_TRUE(chunks[n].empty());
+    EXPECT_EQ(chunks[295], DB_SongChunk(ds.songs[28]));
 
     ds.songs.resize(DB_MAXSONGS + 1);
     EXPECT_THROW(DB_AudioChunksOf(ds), DB_Error);

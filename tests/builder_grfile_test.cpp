@@ -3,40 +3,34 @@
 // without a length, the header size per extension, planar pictures, fonts, the table.
 #include "build/db_grfile.h"
 #include "build/db_huffman.h"
+#include "build/db_write.h"
+#include "data/kt_ca.h"
+#include "frame/dr_start.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
-// The reader's expansion: bits from the least significant up, root at node 254, stopping
-// after `length` bytes or at the end of the source.
-Bytes HuffExpand(const Bytes &dict, const Bytes &src, std::size_t at, std::size_t end,
-                 std::size_t length)
+void ThrowingQuit(const char *message) { throw std::runtime_error(message); }
+
+// The game's expansion with a dictionary file's nodes.
+Bytes HuffExpand(const Bytes &dict, const Bytes &coded, std::size_t length)
 {
-    Bytes out;
-    unsigned node = DB_HUFFROOT, mask = 1;
-    while (out.size() < length && at < end) {
-        const unsigned branch = DB_Get16(dict, node * 4 + ((src[at] & mask) ? 2 : 0));
-        if (mask == 0x80) {
-            at++;
-            mask = 1;
-        } else {
-            mask <<= 1;
-        }
-        if (branch < 256) {
-            out.push_back((uint8_t)branch);
-            node = DB_HUFFROOT;
-        } else {
-            EXPECT_LT(branch, 256u + DB_HUFFNODES);
-            node = (branch - 256) % DB_HUFFNODES;
-        }
-    }
+    huffnode nodes[DB_HUFFNODES];
+    for (int n = 0; n < DB_HUFFNODES; n++)
+        nodes[n] = {DB_Get16(dict, 4 * n), DB_Get16(dict, 4 * n + 2)};
+    Bytes out(length, 0xEE);
+    CAL_HuffExpand(coded.data(), (int32_t)coded.size(), out.data(), (int32_t)length, nodes);
     return out;
 }
 
-// Chunk positions as the reader takes them from the header.
+// Chunk positions as the header gives them.
 std::vector<int32_t> Starts(const Bytes &head)
 {
     std::vector<int32_t> s;
@@ -47,24 +41,31 @@ std::vector<int32_t> Starts(const Bytes &head)
     return s;
 }
 
-// The expanded bytes of one chunk (no value when absent), sized to the next present one.
-std::optional<Bytes> ReadChunk(const DB_GraphicsFiles &f, int chunk)
-{
-    const std::vector<int32_t> s = Starts(f.vgahead);
-    if (s.at(chunk) < 0)
-        return std::nullopt;
-    std::size_t next = chunk + 1;
-    while (s.at(next) < 0)
-        next++;
-    const std::size_t at = s[chunk], end = s[next];
-    EXPECT_LE(end, f.vgagraph.size());
-    if (chunk == DB_TILECHUNK)
-        return HuffExpand(f.vgadict, f.vgagraph, at, end, DB_TILECHUNKSIZE);
-    const uint32_t length = DB_Get32(f.vgagraph, at);
-    Bytes out = HuffExpand(f.vgadict, f.vgagraph, at + 4, end, length);
-    EXPECT_EQ(out.size(), length) << "chunk " << chunk << " ran out of bits";
-    return out;
-}
+// The graphics files written into a fresh working directory and set up by the cache
+// manager for the extension.
+struct GraphicsDir {
+    std::string old;
+    GraphicsDir(const DB_GraphicsFiles &files, const char *ext, int missing)
+    {
+        const std::string dir = MakeTempDir("builder-graphics");
+        DB_WriteFile(dir + "/vgadict." + ext, files.vgadict);
+        DB_WriteFile(dir + "/vgahead." + ext, files.vgahead);
+        DB_WriteFile(dir + "/vgagraph." + ext, files.vgagraph);
+        char cwd[4096];
+        old = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        EXPECT_EQ(chdir(dir.c_str()), 0);
+        std::strcpy(graphext, ext);
+        numEpisodesMissing = missing;
+        QuitHook = ThrowingQuit;
+    }
+    ~GraphicsDir()
+    {
+        CA_Shutdown();
+        QuitHook = nullptr;
+        numEpisodesMissing = 0;
+        EXPECT_EQ(chdir(old.c_str()), 0);
+    }
+};
 
 TEST(BuilderGraphics, HuffmanTreeIsFullAndCodesDecode)
 {
@@ -98,7 +99,7 @@ TEST(BuilderGraphics, HuffmanTreeIsFullAndCodesDecode)
         }
         EXPECT_EQ(std::count(leaves.begin(), leaves.end(), 1), 256);
         const Bytes coded = DB_HuffEncode(huff, *data);
-        EXPECT_EQ(HuffExpand(dict, coded, 0, coded.size(), data->size()), *data);
+        EXPECT_EQ(HuffExpand(dict, coded, data->size()), *data);
         if (data != &uniform) {
             EXPECT_LT(coded.size() * 2, data->size());
         }
@@ -115,20 +116,40 @@ TEST(BuilderGraphics, ChunksPositionsAndHeaderSizes)
     chunks[DB_TILECHUNK] = Bytes(DB_TILECHUNKSIZE, 15);
     chunks[148] = Bytes{'^', 'E'};              // the last chunk of the full header
 
-    for (const auto &[ext, entries] : {std::pair{"av4", 150}, {"dr3", 147}, {"dr1", 145}}) {
-        SCOPED_TRACE(ext);
-        ASSERT_EQ(DB_GraphicsEntries(ext), entries);
-        const DB_GraphicsFiles f = DB_BuildGraphicsFiles(chunks, entries);
-        EXPECT_EQ(f.vgahead.size(), 3u * entries);
+    const struct { const char *ext; int entries, missing; } sets[] = {
+        {"av4", 150, 0}, {"dr3", 147, 3}, {"dr1", 145, 5}};
+    for (const auto &set : sets) {
+        SCOPED_TRACE(set.ext);
+        ASSERT_EQ(DB_GraphicsEntries(set.ext), set.entries);
+        const DB_GraphicsFiles f = DB_BuildGraphicsFiles(chunks, set.entries);
+        EXPECT_EQ(f.vgahead.size(), 3u * set.entries);
+        GraphicsDir dir(f, set.ext, set.missing);
+        try {
+            CAL_SetupGrFile();
+        } catch (const std::exception &e) {
+            FAIL() << e.what();
+        }
+        EXPECT_EQ(pictable[0].width, 0x0303);
+        for (int c = 0; c < DB_GRCHUNKS; c++) {
+            SCOPED_TRACE(c);
+            const bool written = c < set.entries - 1 && chunks[c];
+            if (written && chunks[c]->empty()) {
+                // A stored length of 0 is refused by the reader, as the format says.
+                EXPECT_THROW(CA_CacheGrChunk(c), std::runtime_error);
+                continue;
+            }
+            CA_CacheGrChunk(c);
+            ASSERT_EQ(grsegs[c] != nullptr, written);
+            if (written) {
+                ASSERT_EQ((std::size_t)grsegsize[c], chunks[c]->size());
+                EXPECT_TRUE(std::equal(chunks[c]->begin(), chunks[c]->end(), grsegs[c]));
+            }
+        }
+        // The tile chunk starts straight with coded bits, the others with their length.
         const std::vector<int32_t> s = Starts(f.vgahead);
         EXPECT_EQ(s.back(), (int32_t)f.vgagraph.size()) << "end mark";
-        for (int c = 0; c < entries - 1; c++) {
-            SCOPED_TRACE(c);
-            EXPECT_EQ(ReadChunk(f, c), chunks[c]);
-        }
-        // The tile chunk starts straight with coded bits.
-        const Bytes tiles = HuffExpand(f.vgadict, f.vgagraph, s[DB_TILECHUNK], f.vgagraph.size(), 4);
-        EXPECT_EQ(tiles, Bytes(4, 15));
+        EXPECT_EQ(DB_Get32(f.vgagraph, s[5]), 10000u);
+        EXPECT_NE(DB_Get32(f.vgagraph, s[DB_TILECHUNK]), (uint32_t)DB_TILECHUNKSIZE);
     }
     EXPECT_THROW(DB_GraphicsEntries("xyz"), DB_Error);
     chunks[DB_TILECHUNK] = Bytes(100, 0);

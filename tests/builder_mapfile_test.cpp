@@ -3,83 +3,35 @@
 // and the header and map-header layout.
 #include "build/db_mapfile.h"
 #include "build/db_synthetic.h"
+#include "build/db_write.h"
+#include "data/kt_ca.h"
+#include "frame/dr_start.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
 using Plane = std::array<uint16_t, DB_MAPWORDS>;
 
-// The outer expansion as the game does it, with every read and copy checked.
-std::vector<uint16_t> TesselExpand(const Bytes &src, std::size_t at, std::size_t words)
-{
-    std::vector<uint16_t> out;
-    auto byte = [&]() -> unsigned {
-        EXPECT_LT(at, src.size()) << "stream read past its end";
-        return at < src.size() ? src[at++] : 0;
-    };
-    while (out.size() < words) {
-        const unsigned w = byte() | byte() << 8;
-        const unsigned tag = w >> 8, n = w & 0xFF;
-        if ((tag == DB_NEARTAG || tag == DB_FARTAG) && n == 0) {
-            out.push_back((uint16_t)(tag << 8 | byte()));
-        } else if (tag == DB_NEARTAG || tag == DB_FARTAG) {
-            std::size_t from;
-            if (tag == DB_NEARTAG) {
-                const unsigned d = byte();
-                EXPECT_GE(d, 1u);
-                EXPECT_LE(d, out.size());
-                from = out.size() - d;
-            } else {
-                from = byte() | byte() << 8;
-                EXPECT_LT(from, out.size());
-            }
-            EXPECT_LE(out.size() + n, words) << "reference runs past the plane";
-            for (unsigned k = 0; k < n && from + k < out.size(); k++)
-                out.push_back(out[from + k]);
-        } else {
-            out.push_back((uint16_t)w);
-        }
-    }
-    EXPECT_EQ(at, src.size()) << "bytes left after the last word";
-    return out;
-}
-
-std::vector<uint16_t> RLEWExpand(const std::vector<uint16_t> &src, std::size_t from,
-                                 std::size_t words, uint16_t tag)
-{
-    std::vector<uint16_t> out;
-    std::size_t i = from;
-    while (out.size() < words && i < src.size()) {
-        const uint16_t v = src[i++];
-        if (v != tag) {
-            out.push_back(v);
-            continue;
-        }
-        EXPECT_LE(i + 2, src.size());
-        const uint16_t count = src.at(i), value = src.at(i + 1);
-        i += 2;
-        EXPECT_GT(count, 0) << "a run of 0 is never written";
-        out.insert(out.end(), count, value);
-    }
-    EXPECT_EQ(i, src.size());
-    return out;
-}
-
-// A compressed plane back to its 4096 words, through both layers.
+// A compressed plane back to its 4096 words through the game's two expanders. Words they
+// fail to write keep a marker value, so a short or cut stream shows up as a mismatch.
 Plane ExpandPlane(const Bytes &plane, uint16_t tag)
 {
-    const std::size_t expanded = DB_Get16(plane, 0);
-    EXPECT_EQ(expanded % 2, 0u);
-    const std::vector<uint16_t> words = TesselExpand(plane, 2, expanded / 2);
+    const int32_t expanded = DB_Get16(plane, 0);
+    EXPECT_EQ(expanded % 2, 0);
+    std::vector<word> words((std::size_t)expanded / 2 + 1, 0xEEEE);
+    CAL_TesselExpand(plane.data() + 2, (int32_t)plane.size() - 2, words.data(), expanded);
     EXPECT_EQ(words.at(0), DB_MAPWORDS * 2);
-    const std::vector<uint16_t> out = RLEWExpand(words, 1, DB_MAPWORDS, tag);
-    EXPECT_EQ(out.size(), (std::size_t)DB_MAPWORDS);
-    Plane p{};
-    std::copy_n(out.begin(), std::min<std::size_t>(out.size(), DB_MAPWORDS), p.begin());
+    Plane p;
+    p.fill(0xEEEE);
+    CA_RLEWexpand(words.data() + 1, expanded - 2, p.data(), DB_MAPWORDS * 2, tag);
     return p;
 }
 
@@ -156,46 +108,83 @@ TEST(BuilderMapFile, OrdinaryMapsShrink)
     EXPECT_EQ(ExpandPlane(packed, 0xABCD), plane);
 }
 
-TEST(BuilderMapFile, HeaderAndMapHeaders)
+void ThrowingQuit(const char *message) { throw std::runtime_error(message); }
+
+// The map files written into a fresh working directory and read by the map set-up.
+struct MapDir {
+    std::string old;
+    MapDir(const DB_MapFiles &files)
+    {
+        const std::string dir = MakeTempDir("builder-maps");
+        DB_WriteFile(dir + "/maphead.av4", files.maphead);
+        DB_WriteFile(dir + "/gamemaps.av4", files.gamemaps);
+        char cwd[4096];
+        old = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        EXPECT_EQ(chdir(dir.c_str()), 0);
+        std::strcpy(extension, "av4");
+        QuitHook = ThrowingQuit;
+    }
+    ~MapDir()
+    {
+        CA_Shutdown();
+        QuitHook = nullptr;
+        EXPECT_EQ(chdir(old.c_str()), 0);
+    }
+};
+
+TEST(BuilderMapFile, MapsLoadThroughTheMapSetup)
 {
     std::vector<Map> maps(2);
     maps[0].number = 3;
     maps[0].name = "A name longer than fifteen";
     maps[0].planes[1][5] = 0xA7A7;
+    maps[0].planes[0][4095] = 0x4242;
     maps[1].number = 0;
     maps[1].planes[0].fill(0x1234);
+    maps[1].planes[1].fill(0x4242);
     const uint16_t tag = 0x4242;
     const DB_MapFiles files = DB_BuildMapFiles(maps, tag);
-
     ASSERT_EQ(files.maphead.size(), 42u);
-    EXPECT_EQ(DB_Get16(files.maphead, 0), tag);
+
+    MapDir dir(files);
+    CAL_SetupMapFile();
+    EXPECT_EQ(RLEWtag, tag);
     for (int m = 0; m < 10; m++) {
-        const int32_t pos = (int32_t)DB_Get32(files.maphead, 2 + 4 * m);
-        const Map *map = m == 3 ? &maps[0] : m == 0 ? &maps[1] : nullptr;
         SCOPED_TRACE(m);
+        const Map *map = m == 3 ? &maps[0] : m == 0 ? &maps[1] : nullptr;
         if (!map) {
-            EXPECT_LT(pos, 0);
+            EXPECT_EQ(mapheaderseg[m], nullptr);
+            EXPECT_THROW(CA_CacheMap(m), std::runtime_error);
             continue;
         }
-        ASSERT_GE(pos, 0);
-        ASSERT_LE((std::size_t)pos + DB_MAPHEADERSIZE, files.gamemaps.size());
-        const Bytes &g = files.gamemaps;
-        for (int p = 0; p < 3; p++) {
-            const uint32_t start = DB_Get32(g, pos + 4 * p);
-            const uint16_t length = DB_Get16(g, pos + 12 + 2 * p);
-            const Bytes plane(g.begin() + start, g.begin() + start + length);
-            EXPECT_EQ(ExpandPlane(plane, tag), map->planes[p]);
+        ASSERT_NE(mapheaderseg[m], nullptr);
+        EXPECT_EQ(mapheaderseg[m]->width, 64);
+        EXPECT_EQ(mapheaderseg[m]->height, 64);
+        EXPECT_EQ(std::string(mapheaderseg[m]->name, strnlen(mapheaderseg[m]->name, 16)),
+                  map->name.substr(0, 15));
+        for (int twice = 0; twice < 2; twice++) {
+            CA_CacheMap(m);
+            for (int p = 0; p < MAPPLANES; p++)
+                EXPECT_TRUE(std::equal(map->planes[p].begin(), map->planes[p].end(), mapsegs[p]));
         }
-        EXPECT_EQ(DB_Get16(g, pos + 18), 64);
-        EXPECT_EQ(DB_Get16(g, pos + 20), 64);
-        const std::string name(reinterpret_cast<const char *>(&g[pos + 22]));
-        EXPECT_EQ(name, map->name.substr(0, 15));
+        // Plane 2 is stored too, though the game never loads it.
+        const Bytes &g = files.gamemaps;
+        const uint32_t start = mapheaderseg[m]->planestart[2];
+        const Bytes plane(g.begin() + start, g.begin() + start + mapheaderseg[m]->planelength[2]);
+        EXPECT_EQ(ExpandPlane(plane, tag), map->planes[2]);
     }
+}
 
+TEST(BuilderMapFile, RejectsMapNumbers)
+{
+    std::vector<Map> maps(2);
+    maps[0].number = 3;
     maps[1].number = 3;
-    EXPECT_THROW(DB_BuildMapFiles(maps, tag), DB_Error);
+    EXPECT_THROW(DB_BuildMapFiles(maps, 0xABCD), DB_Error);
     maps[1].number = 100;
-    EXPECT_THROW(DB_BuildMapFiles(maps, tag), DB_Error);
+    EXPECT_THROW(DB_BuildMapFiles(maps, 0xABCD), DB_Error);
+    maps[1].number = 12;                // beyond the ten the game reads: a longer header
+    EXPECT_EQ(DB_BuildMapFiles(maps, 0xABCD).maphead.size(), 2u + 4 * 13);
 }
 
 }  // namespace

@@ -2,15 +2,24 @@
 // compiled sprites drawn back texel by texel, pages at their places with the padding the
 // reader inserts, absent and empty pages, and recordings rebuilt from consecutive pages.
 #include "build/db_pagefile.h"
+#include "build/db_write.h"
+#include "data/kt_pm.h"
+#include "frame/dr_start.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
-// The page layout as the reader builds it: every page's bytes in memory order, with a
-// padding byte before a sprite page or the information page at an odd distance.
+void ThrowingQuit(const char *message) { throw std::runtime_error(message); }
+
+// The page file as the page manager loads it from a fresh working directory: every page's
+// bytes in memory order, padding included.
 struct Loaded {
     int count = 0, spritestart = 0, soundstart = 0;
     bool infopadded = false;
@@ -27,38 +36,38 @@ struct Loaded {
 
 Loaded Load(const Bytes &file)
 {
+    const std::string dir = MakeTempDir("builder-pages");
+    DB_WriteFile(dir + "/vswap.av4", file);
+    char cwd[4096];
+    const std::string old = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    EXPECT_EQ(chdir(dir.c_str()), 0);
+    std::strcpy(extension, "av4");
+    QuitHook = ThrowingQuit;
+
     Loaded l;
-    l.count = DB_Get16(file, 0);
-    l.spritestart = DB_Get16(file, 2);
-    l.soundstart = DB_Get16(file, 4);
-    std::vector<uint32_t> offset(l.count + 1), length(l.count);
-    for (int i = 0; i < l.count; i++) {
-        offset[i] = DB_Get32(file, 6 + 4 * i);
-        length[i] = DB_Get16(file, 6 + 4 * l.count + 2 * i);
+    try {
+        PM_Startup();
+        l.count = ChunksInFile;
+        l.spritestart = PMSpriteStart;
+        l.soundstart = PMSoundStart;
+        l.infopadded = PMSoundInfoPagePadded;
+        l.block.assign(PMPageData, PMPageData + PMPageDataSize);
+        for (int i = 0; i <= ChunksInFile; i++)
+            l.start.push_back((std::size_t)(PMPages[i] - PMPageData));
+        for (int i = 0; i < ChunksInFile; i++)
+            EXPECT_EQ((std::size_t)PM_GetPageSize(i), l.Size(i));
+        EXPECT_EQ(PM_GetEnd(), PMPageData + PMPageDataSize);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "page file rejected: " << e.what();
     }
-    offset[l.count] = (uint32_t)file.size();
-    for (int i = 0; i < l.count; i++)
-        EXPECT_TRUE(offset[i] == 0 || (offset[i] >= offset[0] && offset[i] < file.size()))
-            << "page " << i;
-    for (int i = 0; i < l.count; i++) {
-        const bool aligned = (i >= l.spritestart && i < l.soundstart) || i == l.count - 1;
-        if (aligned && l.block.size() % 2) {
-            l.block.push_back(0);
-            l.infopadded = i == l.count - 1;
-        }
-        l.start.push_back(l.block.size());
-        if (offset[i] == 0)
-            continue;
-        const uint32_t size = offset[i + 1] ? offset[i + 1] - offset[i] : length[i];
-        EXPECT_EQ(size, length[i]) << "stored length of page " << i;
-        EXPECT_LE(offset[i] + size, file.size());
-        l.block.insert(l.block.end(), file.begin() + offset[i], file.begin() + offset[i] + size);
-    }
-    l.start.push_back(l.block.size());
+    PM_Shutdown();
+    QuitHook = nullptr;
+    EXPECT_EQ(chdir(old.c_str()), 0);
     return l;
 }
 
-// The recordings' lengths the way the sound layer rebuilds them from the information page.
+// The recordings' lengths the way the sound layer rebuilds them from the information page
+// and the page sizes.
 std::vector<uint32_t> RecordingLengths(const Loaded &l)
 {
     const int info = l.count - 1;
