@@ -7,6 +7,7 @@
 #include "frame/dr_start.h"
 
 #include "data/kt_ca.h"
+#include "game/dr_main.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
 #include "data/kt_pm.h"
@@ -384,6 +385,9 @@ void InitGame()
     CA_CacheGrChunk(STARTFONT);
     CA_CacheGrChunk(STATUSBARPIC);
     LoadLatchMem();
+    BuildTables();
+    SetupWalls();
+    NewViewSize(viewsize);
     InitRedShifts();
 }
 

@@ -13,6 +13,7 @@
 #include "data/kt_pm.h"
 #include "frame/dr_start.h"
 #include "input/kt_in.h"
+#include "video/kt_vh.h"
 #include "video/kt_vl.h"
 
 #include <SDL.h>
@@ -796,16 +797,15 @@ bool DrawThreeDView()
 
 static void DrawFrameRate()
 {
-    VL_Bar(0, 0, 50, 10, bordercol);
-    // The number and " fps" in font 0 (colour 7 on 127) at (4, 1) once the
-    // text layer exists.
-}
-
-// The level start reveals the new view with the fizzle fade once the
-// high-level video layer provides it; until then the frame is shown at once.
-static void RevealFrame()
-{
-    VH_UpdateScreen();
+    fontnumber = 0;
+    fontcolor = 7;
+    backcolor = 127;
+    VWB_Bar(0, 0, 50, 10, bordercol);
+    px = 4;
+    py = 1;
+    char text[24];
+    snprintf(text, sizeof text, "%d fps", (int)fps);
+    VWB_DrawPropString(text);
 }
 
 void ThreeDRefresh()
@@ -815,7 +815,7 @@ void ThreeDRefresh()
 
     if (fizzlein)
     {
-        RevealFrame();
+        FizzleFade(screenBuffer, 0, 0, (int)screenWidth, (int)screenHeight, 20, false);
         fizzlein = false;
         lasttimecount = GetTimeCount();
     }

@@ -6,7 +6,11 @@
 #include "game/dr_main.h"
 #include "frame/dr_start.h"
 #include "video/kt_vl.h"
+#include "video/kt_vh.h"
+#include "data/kt_ca.h"
+#include "game/dr_draw.h"
 #include "game/dr_game.h"
+#include "input/kt_in.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -179,15 +183,32 @@ void ShowViewSize(int size)
 }
 
 // ---- attract loop -------------------------------------------------------------
+//
+// Until the title, demos and menus exist, the program shows the chosen
+// level (--keplevel, default the first) from the player's start above the
+// status bar, revealed with the fizzle fade, and ends on a key press or
+// when the window is closed.
+
+static void ShowLevelView()
+{
+    NewGame(param_difficulty, 0);
+    gamestate.mapon = (int16_t)(param_keplevel >= 0 ? param_keplevel : 0);
+    SetupGameLevel();
+
+    VL_ClearScreen(bordercol);
+    CA_CacheGrChunk(STATUSBARPIC);
+    VWB_DrawPicScaledCoord(((int)screenWidth - 320 * (int)scaleFactor) / 2,
+                           (int)screenHeight - STATUS_BAR_LINES * (int)scaleFactor, STATUSBARPIC);
+    DrawPlayBorder();
+
+    fizzlein = true;
+    ThreeDRefresh();
+}
 
 void DemoLoop()
 {
-    VH_UpdateScreen();
-    SDL_Event event;
-    while (SDL_WaitEvent(&event))
-    {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_QUIT)
-            Quit(nullptr);
-    }
+    ShowLevelView();
+    IN_ClearKeysDown();
+    IN_Ack();
     Quit(nullptr);
 }
