@@ -17,12 +17,12 @@ TEST(WorldStatics, TableUsesSpritesInOrderAndEndsWithTheTerminator)
     for (int i = 0; i < 48; i++)
         EXPECT_EQ(statinfo[i].sprite, i + 2) << i;
     EXPECT_EQ(statinfo[48].sprite, 28);
-    EXPECT_EQ(statinfo[48].type, st_ammo4);
+    EXPECT_EQ((int)statinfo[48].type, st_ammo4);
     EXPECT_EQ(statinfo[49].sprite, 28);
-    EXPECT_EQ(statinfo[49].type, st_ammo25);
+    EXPECT_EQ((int)statinfo[49].type, st_ammo25);
     EXPECT_EQ(statinfo[STATINFO_COUNT].sprite, -1);
     for (int i = 0; i <= STATINFO_COUNT; i++)
-        EXPECT_EQ(statinfo[i].extraflags, (i == 3 || i == 4 || i == 14 || i == 33) ? 0x100u : 0u) << i;
+        EXPECT_EQ((uint32_t)statinfo[i].extraflags, (i == 3 || i == 4 || i == 14 || i == 33) ? 0x100u : 0u) << i;
 }
 
 TEST(WorldStatics, SpawnSetsEveryFieldByKind)
@@ -59,7 +59,7 @@ TEST(WorldStatics, SpawnSetsEveryFieldByKind)
         EXPECT_EQ(st.tiley, 2);
         EXPECT_EQ(st.spotref, &spotvis[3][2]);
         EXPECT_EQ(st.flags, c.flags) << c.type;
-        EXPECT_EQ(st.itemkind, statinfo[c.type].type) << c.type;
+        EXPECT_EQ(st.itemkind, (int)statinfo[c.type].type) << c.type;
         EXPECT_EQ((uintptr_t)actorat[3][2], c.blocks ? BLOCKING_STATIC_CODE : 0u) << c.type;
         EXPECT_EQ(gamestate.treasuresonlevel, c.treasure) << c.type;
     }
