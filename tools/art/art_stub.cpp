@@ -12,7 +12,6 @@ static ArtImage Plain(int w, int h, uint8_t c, bool masked)
     return img;
 }
 
-ArtImage ArtSprite(int) { return Plain(64, 64, 40, true); }
 ArtImage ArtPicture(int) { return Plain(64, 64, 41, false); }
 ArtImage ArtTile(int) { return Plain(8, 8, 15, false); }
 ArtFont ArtFontMake(int)
