@@ -381,6 +381,14 @@ TEST_F(VideoChecksDeathTest, DestinationOutOfBoundsAborts)
               SDL_Surface *l = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
               VL_MemToLatch(pic, 8, 8, l, 4, 0);
           } },
+        // Parts reaching past their picture or latch would read outside it.
+        { "VL_MemToScreenScaledCoord: Source rectangle out of bounds!",
+          [] { VL_MemToScreenScaledCoord(pic, 8, 8, 4, 0, 0, 0, 5, 8); } },
+        { "VL_LatchToScreenScaledCoord: Source rectangle out of bounds!",
+          [] {
+              SDL_Surface *l = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
+              VL_LatchToScreen(l, 0, 1, 8, 8, 0, 0);
+          } },
     };
     for (const Case &c : cases)
     {
