@@ -555,6 +555,22 @@ void ArtModel::Transform(const M3 &r, V3 t)
     }
 }
 
+void ArtModel::Scale(std::size_t first, V3 p, float s)
+{
+    for (std::size_t i = first; i < prims.size(); i++) {
+        prims[i].centre = p + (prims[i].centre - p) * s;
+        prims[i].half = prims[i].half * s;
+    }
+}
+
+void ArtModel::Sink(float f)
+{
+    for (ArtPrim &p : prims) {
+        p.centre.y *= f;
+        p.half = p.half * f;
+    }
+}
+
 // Ray against a unit shape in local space; returns the nearest t > 0 and the local normal.
 static bool HitUnit(ArtShapeKind kind, V3 o, V3 d, float &t, V3 &n)
 {

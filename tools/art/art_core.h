@@ -149,6 +149,10 @@ struct ArtModel {
     // Rotate the current transform about pivot p (in model space).
     void Pivot(V3 p, const M3 &r);
     void Transform(const M3 &r, V3 t);       // world = r * prim + t, for everything so far
+    // Uniform scale of the primitives from index `first` on about the world point p.
+    void Scale(std::size_t first, V3 p, float s);
+    // Every primitive shrinks by f towards the floor point below it (melting, burning).
+    void Sink(float f);
 };
 
 struct ArtModelSave {

@@ -47,6 +47,7 @@ void Gun(ArtModel &m, ArtGun kind, V3 hand, V3 f, float k, const ArtMat &gear, b
         break;
     case GUN_TWIN_CHAIN:
     case GUN_QUAD:
+        k *= 1.3f;
         m.Cyl(hand + f * (4.0f * k), {2.2f * k, 6.5f * k, 2.2f * k}, gear, a);
         for (int i = 0; i < (kind == GUN_QUAD ? 2 : 3); i++) {
             float ang = i * 2.1f;
@@ -139,10 +140,12 @@ void ArtBuildPerson(ArtModel &m, const ArtLook &L, const ArtPose &P)
         m.Ball({bx * w * k, by * k, 4.3f * k * thick}, {1.8f * k, 1.6f * k, 1.0f * k}, MAT_BLOOD);
     }
 
-    // head
+    // head, drawn a little large so faces read at sprite size
     {
         ArtModelSave head(m);
         m.Pivot({0, 46.0f * k, 0}, RotZ(P.headTilt));
+        const std::size_t firstHeadPrim = m.prims.size();
+        const V3 neck = m.Apply({0, 45.5f * k, 0});
         m.Cyl({0, 46.5f * k, 0}, {2.0f * k, 1.8f * k, 2.0f * k}, L.skin);
         float hs = L.mutant ? 1.15f : 1.0f;
         if (L.armour) {
@@ -152,7 +155,7 @@ void ArtBuildPerson(ArtModel &m, const ArtLook &L, const ArtPose &P)
             m.Ball({0, 50.6f * k, 0.3f * k}, {4.2f * hs * k, 5.0f * hs * k, 4.6f * hs * k}, L.skin);
             for (int side : {1, -1}) {
                 V3 eye{side * 1.6f * k, 51.6f * k, 4.3f * hs * k};
-                m.Ball(eye, {0.75f * k, 0.55f * k, 0.5f * k}, L.mutant ? ArtMat{RAMP_RED, 0.0f, 0.2f, true} : MAT_EYE);
+                m.Ball(eye, {0.95f * k, 0.75f * k, 0.6f * k}, L.mutant ? ArtMat{RAMP_RED, 0.0f, 0.2f, true} : MAT_EYE);
                 m.Ball({side * 1.7f * k, 52.6f * k, 4.2f * hs * k}, {1.2f * k, 0.35f * k, 0.4f * k}, L.hair);
                 m.Ball({side * 4.1f * hs * k, 50.6f * k, 0}, {0.7f * k, 1.3f * k, 1.0f * k}, L.skin);
             }
@@ -188,6 +191,7 @@ void ArtBuildPerson(ArtModel &m, const ArtLook &L, const ArtPose &P)
                 break;
             }
         }
+        m.Scale(firstHeadPrim, neck, L.armour ? 1.0f : 1.18f);
     }
 
     // arms, posed for the weapon
@@ -320,19 +324,22 @@ void ArtBuildDog(ArtModel &m, int frame, int mode)
 
 void ArtBuildGhost(ArtModel &m, ArtRamp ramp, int frame)
 {
-    const ArtMat sheet{ramp, 0.05f, 0.7f};
-    float bob = frame ? 1.5f : 0.0f;
-    m.Ball({0, 34 + bob, 0}, {13, 15, 11}, sheet);
-    m.Cyl({0, 22 + bob, 0}, {13, 8, 11}, sheet);
-    for (int i = 0; i < 5; i++) {
-        float x = -10.4f + i * 5.2f;
-        float drop = ((i + frame) & 1) ? 3.0f : 0.0f;
-        m.Ball({x, 13 + bob - drop, 0}, {2.9f, 3.4f, 8.0f}, sheet);
-    }
+    // a hooded shroud that thins to a wisp, arms reaching out, hollow eyes and mouth
+    const ArtMat shroud{ramp, 0.05f, 0.75f};
+    const ArtMat hollow{RAMP_GREY, 0.92f, 1.0f};
+    float bob = frame ? 2.0f : 0.0f, sway = frame ? 3.0f : -3.0f;
+    m.Ball({0, 44 + bob, 0}, {9.5f, 11, 9}, shroud);
+    m.Ball({0, 32 + bob, -1}, {11, 12, 8}, shroud);
+    m.Ball({sway * 0.4f, 20 + bob, -2}, {8, 9, 6}, shroud);
+    m.Ball({sway, 11 + bob, -3}, {4.5f, 7, 4}, shroud);
+    m.Ball({sway * 1.6f, 5 + bob, -4}, {2, 4, 2}, shroud);
     for (int side : {1, -1}) {
-        m.Ball({side * 4.8f, 37 + bob, 9.2f}, {3.0f, 4.0f, 2.0f}, MAT_WHITE);
-        m.Ball({side * 4.8f + (frame ? 1.0f : -1.0f), 36 + bob, 10.8f}, {1.5f, 1.9f, 1.0f}, ArtMat{RAMP_BLUE, 0.6f, 1.0f});
+        float reach = frame ? 6.0f : 2.0f;
+        m.Seg({side * 9.0f, 38 + bob, 0}, {side * 15.0f, 30 + bob - reach, 6}, 2.6f, shroud);
+        m.Ball({side * 15.5f, 29 + bob - reach, 7}, {2.0f, 1.6f, 2.4f}, shroud);
+        m.Ball({side * 3.4f, 46 + bob, 8.0f}, {2.2f, 2.8f, 1.6f}, hollow);
     }
+    m.Ball({0, 39 + bob, 8.3f}, {2.0f, 2.4f + bob * 0.4f, 1.2f}, hollow);
 }
 
 void ArtBuildPool(ArtModel &m, float rx, float rz, ArtRamp ramp, uint32_t seed)

@@ -25,7 +25,9 @@ enum Frame : uint8_t {
 
 ArtView FigureView()
 {
-    return ArtView{};
+    ArtView v;
+    v.scale = 1.1f;
+    return v;
 }
 
 ArtImage RenderTurned(ArtModel &m, float yaw, ArtView v = FigureView())
@@ -74,7 +76,7 @@ ArtLook SsLook()
 ArtLook MutantLook()
 {
     ArtLook l = GuardLook();
-    l.skin = M(RAMP_LIME, 0.25f, 0.95f);
+    l.skin = M(RAMP_LIME, 0.45f, 1.0f);
     l.shirt = M(RAMP_GREY, 0.05f, 0.5f);
     l.pants = M(RAMP_GREY, 0.5f, 0.9f);
     l.hatKind = HAT_BALD;
@@ -360,7 +362,6 @@ ArtImage DogSprite(int rel)
             ArtBuildPool(pool, 10, 6, RAMP_RED, 4 + s);
             m.prims.insert(m.prims.end(), pool.prims.begin(), pool.prims.end());
         }
-        m.Ball({0, 20, 6}, {3, 3, 2}, M(RAMP_RED, 0.45f, 0.95f));
         v.centreX = true;
         return RenderTurned(m, -70.0f, v);
     }
@@ -517,10 +518,8 @@ ArtImage FakeSprite(int i)
         p.shL = p.shR = 60;
         p.spreadL = p.spreadR = 50;
         ArtBuildPerson(m, FakeLook(), p);
-        float squash = 1.0f - step * 0.17f;
-        m.Transform({{1, 0, 0}, {0, squash, 0}, {0, 0, 1}}, {});
-        for (ArtPrim &pr : m.prims)
-            pr.half.y *= 1.0f;
+        float squash = 1.0f - step * 0.15f;
+        m.Sink(squash);
         ArtRng rng(700 + step);
         for (int k = 0; k < 6 + step * 2; k++) {
             float r = 2.5f + rng.Unit() * 3;
@@ -595,8 +594,10 @@ ArtImage VordranSprite(int i)
         p.spreadL = p.spreadR = 50;
         ArtBuildPerson(m, VordranLook(), p);
         Fall(m, 90, -1);
-        float squash = 1.0f - step * 0.25f;
-        m.Transform({{1, 0, 0}, {0, squash, 0}, {0, 0, 1}}, {});
+        m.Sink(1.0f - step * 0.2f);
+        for (ArtPrim &pr : m.prims)
+            if (ArtHashUnit((int)(&pr - m.prims.data()), step, 5) < step * 0.3f)
+                pr.mat = M(RAMP_RED, 0.5f, 1.0f);
         ArtModel pool;
         ArtBuildPool(pool, 12.0f + step * 3, 5.0f + step, RAMP_RED, 20 + step);
         pool.Transform(M3{}, {8, 0, 2});
@@ -668,93 +669,107 @@ ArtImage RunnerSprite(int i)
 
 // ---- weapons in hand ---------------------------------------------------------------------------
 
+// The eye looks down -z; the weapon lies along -z below it, so it is seen from behind and
+// a little above, reaching up from the bottom edge towards the centre of the view.
 ArtView HandView()
 {
     ArtView v;
     v.perspective = true;
     v.pitch = 0;
     v.eye = {0, 0, 0};
-    v.focal = 52;
-    v.ground = 32;
+    v.focal = 92;
+    v.ground = 2;
     v.alignBottom = false;
     v.light = {-0.4f, 0.8f, 0.45f};
     v.ambient = 0.4f;
     return v;
 }
 
+ArtImage RenderHand(ArtModel &m)
+{
+    // push the weapon away from the eye, so its top shows and its back does not loom
+    m.Transform(M3{}, {0, -3.2f, -6.5f});
+    return ArtRender(m, HandView());
+}
+
 void Arm(ArtModel &m, V3 hand, V3 elbow)
 {
     const ArtMat sleeve = M(RAMP_GREEN, 0.45f, 0.95f);
-    m.Seg(elbow, hand, 1.6f, sleeve);
-    m.Cyl(hand + Norm(elbow - hand) * 1.6f, {1.5f, 0.5f, 1.5f}, M(RAMP_GREEN, 0.7f, 1.0f), AlignY(hand - elbow));
-    m.Ball(hand, {1.6f, 1.5f, 1.9f}, SKIN);
+    m.Seg(elbow, hand, 1.5f, sleeve);
+    m.Cyl(hand + Norm(elbow - hand) * 1.5f, {1.4f, 0.45f, 1.4f}, M(RAMP_GREEN, 0.7f, 1.0f), AlignY(hand - elbow));
+    m.Ball(hand, {1.4f, 1.3f, 1.7f}, SKIN);
 }
 
 ArtImage KnifeSprite(int frame)
 {
-    static const V3 hands[5] = {{3.5f, -7.0f, -13}, {4.5f, -5.5f, -11}, {1.5f, -4.5f, -17}, {0.5f, -5.5f, -15}, {3.0f, -7.0f, -12}};
-    static const float tilt[5] = {25, 55, 5, -30, 35};
+    // rest, draw back, stab, slash across, return
+    static const V3 hands[5] = {{2.5f, -5.5f, -11}, {3.5f, -4.2f, -9.5f}, {0.8f, -3.2f, -15}, {-1.0f, -3.8f, -13}, {2.2f, -5.2f, -10.5f}};
+    static const float tilt[5] = {30, 60, 10, -25, 40};
     ArtModel m;
     V3 h = hands[frame];
     Arm(m, h, h + V3{3.5f, -6, 7});
-    M3 r = RotZ(-tilt[frame] * 0.3f) * RotX(-70 + tilt[frame]);
-    m.Box(h + r * V3{0, 1.6f, 0}, {0.5f, 1.4f, 0.7f}, M(RAMP_BROWN, 0.55f, 1.0f), r);
-    m.Box(h + r * V3{0, 3.1f, 0}, {1.2f, 0.25f, 0.9f}, STEEL, r);
-    m.Box(h + r * V3{0, 5.8f, 0}, {0.18f, 2.5f, 0.6f}, M(RAMP_GREY, 0.0f, 0.45f), r);
-    return ArtRender(m, HandView());
+    M3 r = RotZ(-tilt[frame] * 0.4f) * RotX(-75 + tilt[frame]);
+    m.Box(h + r * V3{0, 1.4f, 0}, {0.5f, 1.3f, 0.6f}, M(RAMP_BROWN, 0.55f, 1.0f), r);
+    m.Box(h + r * V3{0, 2.8f, 0}, {1.1f, 0.22f, 0.8f}, STEEL, r);
+    m.Box(h + r * V3{0, 5.4f, 0}, {0.15f, 2.4f, 0.55f}, M(RAMP_GREY, 0.0f, 0.45f), r);
+    return RenderHand(m);
 }
 
 ArtImage PistolSprite(int frame)
 {
-    static const float lift[5] = {0, 0.6f, 0.9f, 1.6f, 0.5f};
+    static const float lift[5] = {0, 0.5f, 0.9f, 1.5f, 0.4f};
     ArtModel m;
-    V3 h{0.8f, -6.5f + lift[frame], -13};
-    Arm(m, h, h + V3{2.5f, -6, 8});
-    M3 r = RotX(-lift[frame] * 6);
-    m.Box(h + r * V3{0, 1.5f, -2.5f}, {0.8f, 0.9f, 3.2f}, DARK, r);
-    m.Box(h + r * V3{0, 0.2f, -0.2f}, {0.7f, 1.4f, 0.9f}, M(RAMP_BROWN, 0.6f, 1.0f), r);
-    m.Box(h + r * V3{0, 2.5f, -1.0f}, {0.25f, 0.2f, 0.4f}, STEEL, r);
+    V3 h{0.6f, -4.6f + lift[frame] * 0.6f, -9.5f};
+    M3 r = RotX(lift[frame] * 7);
+    Arm(m, h, h + V3{2.2f, -5, 7});
+    m.Box(h + r * V3{0, 1.2f, -3.2f}, {1.2f, 0.9f, 3.6f}, DARK, r);
+    m.Box(h + r * V3{0, 2.15f, -3.2f}, {0.9f, 0.12f, 3.4f}, M(RAMP_GREY, 0.4f, 0.9f), r);
+    m.Box(h + r * V3{0, 0.0f, -0.4f}, {0.6f, 1.3f, 0.8f}, M(RAMP_BROWN, 0.6f, 1.0f), r);
+    m.Box(h + r * V3{0, 2.2f, -6.4f}, {0.15f, 0.3f, 0.2f}, STEEL, r);
     if (frame == 2)
-        m.Ball(h + r * V3{0, 1.5f, -7.0f}, {1.8f, 1.8f, 1.0f}, M(RAMP_YELLOW, 0.0f, 0.45f, true));
-    return ArtRender(m, HandView());
+        m.Ball(h + r * V3{0, 1.2f, -8.0f}, {1.6f, 1.6f, 0.8f}, M(RAMP_YELLOW, 0.0f, 0.45f, true));
+    return RenderHand(m);
 }
 
 ArtImage MachineGunSprite(int frame)
 {
-    static const float lift[5] = {0, 0.4f, 0.9f, 0.9f, 0.3f};
+    static const float lift[5] = {0, 0.4f, 0.8f, 0.8f, 0.3f};
     ArtModel m;
-    V3 h{1.2f, -6.8f + lift[frame], -13};
-    Arm(m, h, h + V3{3, -6, 8});
-    Arm(m, h + V3{-2.2f, 0.8f, -4.5f}, h + V3{-6, -5, 2});
-    M3 r = RotX(-lift[frame] * 4);
-    m.Box(h + r * V3{-0.6f, 1.7f, -3.0f}, {1.1f, 1.2f, 5.0f}, DARK, r);
-    m.Cyl(h + r * V3{-0.6f, 1.9f, -9.5f}, {0.45f, 2.2f, 0.45f}, STEEL, r * RotX(90));
-    m.Box(h + r * V3{-0.6f, 0.0f, -4.5f}, {0.6f, 1.6f, 0.8f}, DARK, r);
-    m.Box(h + r * V3{-0.6f, 1.7f, 2.5f}, {0.9f, 1.0f, 1.6f}, M(RAMP_BROWN, 0.5f, 0.95f), r);
+    V3 h{0.8f, -4.8f + lift[frame] * 0.5f, -9.0f};
+    M3 r = RotX(lift[frame] * 5);
+    Arm(m, h, h + V3{3, -5, 7});
+    Arm(m, h + r * V3{-1.6f, 0.4f, -6.5f}, h + V3{-6, -4, -1});
+    m.Box(h + r * V3{-0.4f, 1.4f, -4.5f}, {1.4f, 1.1f, 5.5f}, DARK, r);
+    m.Box(h + r * V3{-0.4f, 2.55f, -4.5f}, {0.9f, 0.15f, 5.0f}, M(RAMP_GREY, 0.4f, 0.9f), r);
+    m.Cyl(h + r * V3{-0.4f, 1.6f, -12.0f}, {0.6f, 2.5f, 0.6f}, STEEL, r * RotX(90));
+    m.Box(h + r * V3{-0.4f, -0.6f, -5.5f}, {0.5f, 1.6f, 0.7f}, DARK, r);
+    m.Box(h + r * V3{-0.4f, 1.3f, 1.6f}, {0.8f, 1.0f, 1.6f}, M(RAMP_BROWN, 0.5f, 0.95f), r);
     if (frame == 2 || frame == 3)
-        m.Ball(h + r * V3{-0.6f, 1.9f, -12.5f}, {2.4f, 2.4f, 1.0f}, M(frame == 2 ? RAMP_YELLOW : RAMP_ORANGE, 0.0f, 0.45f, true));
-    return ArtRender(m, HandView());
+        m.Ball(h + r * V3{-0.4f, 1.6f, -15.0f}, {2.0f, 2.0f, 0.8f}, M(frame == 2 ? RAMP_YELLOW : RAMP_ORANGE, 0.0f, 0.45f, true));
+    return RenderHand(m);
 }
 
 ArtImage ChainGunSprite(int frame)
 {
-    static const float lift[5] = {0, 0.3f, 0.7f, 0.7f, 0.2f};
+    static const float lift[5] = {0, 0.3f, 0.6f, 0.6f, 0.2f};
     ArtModel m;
-    V3 h{0.0f, -7.0f + lift[frame], -12.5f};
-    Arm(m, h + V3{2.8f, 0, 0}, h + V3{6, -6, 8});
-    Arm(m, h + V3{-2.8f, 0, 0}, h + V3{-6, -6, 8});
-    M3 r = RotX(-lift[frame] * 4);
-    m.Cyl(h + r * V3{0, 2.4f, -3.0f}, {2.6f, 4.0f, 2.6f}, M(RAMP_GREY, 0.3f, 0.9f), r * RotX(90));
+    V3 h{0.0f, -5.0f + lift[frame] * 0.5f, -8.0f};
+    M3 r = RotX(lift[frame] * 4);
+    Arm(m, h + V3{2.6f, -0.4f, 0}, h + V3{6, -5, 7});
+    Arm(m, h + V3{-2.6f, -0.4f, 0}, h + V3{-6, -5, 7});
+    m.Cyl(h + r * V3{0, 0.6f, -2.0f}, {1.9f, 2.5f, 1.9f}, M(RAMP_GREY, 0.3f, 0.9f), r * RotX(90));
+    m.Box(h + r * V3{0, 3.5f, -2.5f}, {0.5f, 0.5f, 2.5f}, M(RAMP_GREY, 0.6f, 1.0f), r);
     for (int b = 0; b < 6; b++) {
         float a = (b * 60.0f + frame * 20.0f) * 3.14159f / 180.0f;
-        V3 off{std::cos(a) * 1.4f, 2.4f + std::sin(a) * 1.4f, -9.5f};
-        m.Cyl(h + r * off, {0.45f, 3.0f, 0.45f}, DARK, r * RotX(90));
+        V3 off{std::cos(a) * 1.2f, 1.0f + std::sin(a) * 1.2f, -10.0f};
+        m.Cyl(h + r * off, {0.5f, 5.5f, 0.5f}, b & 1 ? DARK : M(RAMP_GREY, 0.45f, 0.9f), r * RotX(90));
     }
-    m.Cyl(h + r * V3{0, 2.4f, -11.5f}, {2.3f, 0.4f, 2.3f}, STEEL, r * RotX(90));
-    m.Box(h + r * V3{0, 0.0f, -1.0f}, {2.0f, 0.8f, 1.5f}, DARK, r);
+    m.Cyl(h + r * V3{0, 1.0f, -9.0f}, {1.9f, 0.3f, 1.9f}, STEEL, r * RotX(90));
+    m.Cyl(h + r * V3{0, 1.0f, -14.0f}, {1.9f, 0.3f, 1.9f}, STEEL, r * RotX(90));
+    m.Box(h + r * V3{0, -0.4f, -1.5f}, {1.6f, 0.7f, 1.4f}, DARK, r);
     if (frame == 2 || frame == 3)
-        m.Ball(h + r * V3{0, 2.4f, -14.5f}, {3.2f, 3.2f, 1.2f}, M(frame == 2 ? RAMP_YELLOW : RAMP_ORANGE, 0.0f, 0.45f, true));
-    return ArtRender(m, HandView());
+        m.Ball(h + r * V3{0, 1.0f, -16.5f}, {2.8f, 2.8f, 1.0f}, M(frame == 2 ? RAMP_YELLOW : RAMP_ORANGE, 0.0f, 0.45f, true));
+    return RenderHand(m);
 }
 
 } // namespace

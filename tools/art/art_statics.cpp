@@ -24,8 +24,9 @@ ArtView ObjView()
     return v;
 }
 
-ArtImage Render(ArtModel &m, float yaw = -20, ArtView v = ObjView())
+ArtImage Render(ArtModel &m, float yaw = -20, ArtView v = ObjView(), float scale = 1.0f)
 {
+    v.scale = scale;
     m.Transform(RotY(yaw), {});
     return ArtRender(m, v);
 }
@@ -191,7 +192,7 @@ ArtImage Make(int n)
         m.Cyl({0, 5, 0}, {0.9f, 5, 0.9f}, BONE, RotZ(80));
         m.Ball({-5, 5.8f, 0}, {1.5f, 1.3f, 1.5f}, BONE);
         m.Ball({5, 4.2f, 0}, {1.5f, 1.3f, 1.5f}, BONE);
-        return Render(m);
+        return Render(m, -20, ObjView(), 1.5f);
     case 9:     // stone column
         m.Cyl({0, 32, 0}, {8, 28, 8}, STONE);
         m.Box({0, 2, 0}, {11, 2, 11}, STONE);
@@ -283,13 +284,13 @@ ArtImage Make(int n)
     }
     case 21:    // a pile of bones
         Bones(m, 21, 6, true);
-        return Render(m, 0);
+        return Render(m, 0, ObjView(), 1.3f);
     case 22:    // first key: gold
         Key(m, GOLD);
-        return Render(m, -25);
+        return Render(m, -25, ObjView(), 2.0f);
     case 23:    // second key: silver-blue
         Key(m, M(RAMP_SKY, 0.0f, 0.6f));
-        return Render(m, -25);
+        return Render(m, -25, ObjView(), 2.0f);
     case 24:    // bed
         m.Box({0, 8, 0}, {11, 3, 20}, WOOD);
         m.Box({0, 11.5f, 1}, {10, 1.6f, 18}, M(RAMP_GREY, 0.0f, 0.4f));
@@ -312,32 +313,33 @@ ArtImage Make(int n)
         m.Ball({10.5f, 8.5f, 4}, {1.2f, 1.2f, 1.2f}, BONE);
         m.Ball({-8, 3, 3}, {2.5f, 2, 2.5f}, M(RAMP_GREEN, 0.3f, 0.9f));
         m.Ball({6, 2.5f, -4}, {2, 1.8f, 2}, M(RAMP_ORANGE, 0.1f, 0.7f));
-        return Render(m);
+        return Render(m, -20, ObjView(), 1.5f);
     case 27:    // first aid kit
         m.Box({0, 6, 0}, {11, 6, 5}, M(RAMP_GREY, 0.0f, 0.35f));
         m.Box({0, 6, 5.2f}, {2, 4.5f, 0.3f}, M(RAMP_GREEN, 0.3f, 0.7f));
         m.Box({0, 6, 5.2f}, {4.5f, 2, 0.3f}, M(RAMP_GREEN, 0.3f, 0.7f));
         m.Box({0, 12.5f, 0}, {3.5f, 0.8f, 1}, M(RAMP_GREY, 0.5f, 1.0f));
-        return Render(m, -20);
-    case 28:    // ammunition clip
-        m.Box({0, 6, 0}, {2.4f, 6, 4.5f}, M(RAMP_GREY, 0.5f, 1.0f), RotZ(-10));
-        for (int i = 0; i < 3; i++)
-            m.Cyl({-1.0f + i * 0.8f, 13.0f, -2.5f + i * 2.5f}, {0.9f, 1.5f, 0.9f}, M(RAMP_YELLOW, 0.1f, 0.7f), RotZ(-10));
-        m.Box({8, 3, 2}, {4, 3, 3}, M(RAMP_OLIVE, 0.4f, 1.0f));
-        return Render(m, -30);
+        return Render(m, -20, ObjView(), 1.4f);
+    case 28:    // ammunition: an open box of cartridges
+        m.Box({0, 4, 0}, {7, 4, 4.5f}, M(RAMP_OLIVE, 0.45f, 1.0f));
+        m.Box({0, 8.2f, 0}, {6.2f, 0.3f, 3.7f}, M(RAMP_GREY, 0.85f, 1.0f));
+        for (int i = 0; i < 8; i++)
+            m.Cyl({-4.5f + (i % 4) * 3.0f, 9.5f, -1.6f + (i / 4) * 3.2f}, {1.1f, 2.0f, 1.1f}, M(RAMP_YELLOW, 0.05f, 0.7f));
+        m.Box({0, 4, 4.6f}, {3.5f, 1.6f, 0.2f}, M(RAMP_YELLOW, 0.2f, 0.6f));
+        return Render(m, -25, ObjView(), 1.5f);
     case 29:    // machine gun
         Gun(m, false);
-        return Render(m, -15);
+        return Render(m, -15, ObjView(), 1.5f);
     case 30:    // chain gun
         Gun(m, true);
-        return Render(m, -15);
+        return Render(m, -15, ObjView(), 1.4f);
     case 31:    // a heap of coins
         for (int i = 0; i < 14; i++) {
             ArtRng rng(31 + i);
             m.Cyl({(rng.Unit() - 0.5f) * 14, 0.8f + (i % 4) * 1.1f, (rng.Unit() - 0.5f) * 8}, {2.6f, 0.5f, 2.6f}, GOLD,
                   RotX((rng.Unit() - 0.5f) * 40));
         }
-        return Render(m);
+        return Render(m, -20, ObjView(), 1.8f);
     case 32:    // a chalice
         m.Cyl({0, 1, 0}, {5, 1, 5}, GOLD);
         m.Cyl({0, 7, 0}, {1.2f, 6, 1.2f}, GOLD);
@@ -345,7 +347,7 @@ ArtImage Make(int n)
         m.Cyl({0, 19.5f, 0}, {6.2f, 1.5f, 6.2f}, GOLD);
         m.Ball({0, 10, 1.2f}, {1.2f, 1.2f, 0.6f}, M(RAMP_RED, 0.0f, 0.5f));
         m.Ball({0, 16, 6}, {1.4f, 1.4f, 0.6f}, M(RAMP_BLUE, 0.0f, 0.6f));
-        return Render(m);
+        return Render(m, -20, ObjView(), 1.6f);
     case 33:    // a chest of jewels
         m.Box({0, 6, 0}, {11, 6, 7}, M(RAMP_BROWN, 0.45f, 0.9f));
         m.Box({0, 6, 7.1f}, {11, 1, 0.3f}, GOLD);
@@ -355,7 +357,7 @@ ArtImage Make(int n)
             const ArtRamp gems[3] = {RAMP_RED, RAMP_GREEN, RAMP_SKY};
             m.Ball({(rng.Unit() - 0.5f) * 16, 12.5f + rng.Unit() * 2, (rng.Unit() - 0.5f) * 8}, {2, 2, 2}, i & 1 ? GOLD : M(gems[i % 3], 0.0f, 0.6f));
         }
-        return Render(m);
+        return Render(m, -20, ObjView(), 1.4f);
     case 34:    // a crown
         m.Cyl({0, 4, 0}, {8, 4, 8}, GOLD);
         for (int i = 0; i < 6; i++) {
@@ -365,17 +367,17 @@ ArtImage Make(int n)
         }
         m.Ball({0, 4, 8}, {1.8f, 1.8f, 0.7f}, M(RAMP_BLUE, 0.0f, 0.6f));
         m.Cyl({0, 1, 0}, {10, 1, 10}, M(RAMP_RED, 0.3f, 0.9f));
-        return Render(m);
+        return Render(m, -20, ObjView(), 1.6f);
     case 35:    // extra life: a glowing orb
         m.Ball({0, 14, 0}, {11, 11, 11}, M(RAMP_SKY, 0.0f, 0.7f, true));
         m.Ball({-3, 18, 8}, {3, 3, 2}, M(RAMP_GREY, 0.0f, 0.1f, true));
         m.Cyl({0, 1.5f, 0}, {6, 1.5f, 6}, GOLD);
-        return Render(m);
+        return Render(m, -20, ObjView(), 1.3f);
     case 36:    // remains: blood and bones
     case 40:
         ArtBuildPool(m, 15, 8, RAMP_RED, (uint32_t)n);
         Bones(m, (uint32_t)n * 3, n == 36 ? 3 : 5, n == 40);
-        return Render(m, 0);
+        return Render(m, 0, ObjView(), 1.3f);
     case 37:    // wooden barrel
         Barrel(m, M(RAMP_BROWN, 0.4f, 0.95f), M(RAMP_GREY, 0.6f, 1.0f));
         return Render(m);
@@ -400,10 +402,10 @@ ArtImage Make(int n)
         return Render(m, -20);
     case 43:    // scattered bones
         Bones(m, 43, 4, false);
-        return Render(m, 0);
+        return Render(m, 0, ObjView(), 1.3f);
     case 44:    // bones and a skull
         Bones(m, 44, 2, true);
-        return Render(m, 0);
+        return Render(m, 0, ObjView(), 1.4f);
     case 45:    // hanging strings of onions and herbs
         m.Box({0, 61, 0}, {18, 1, 1}, DARKWOOD);
         for (int i = 0; i < 4; i++) {

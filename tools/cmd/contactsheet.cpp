@@ -164,6 +164,7 @@ int main(int argc, char **argv)
 {
     std::string out;
     std::string only;
+    int spriteFirst = 0, spriteLast = -1;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             out = argv[++i];
@@ -171,8 +172,13 @@ int main(int argc, char **argv)
             scaleBy = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--sprites") && i + 2 < argc) {
+            spriteFirst = std::atoi(argv[++i]);
+            spriteLast = std::atoi(argv[++i]);
+            only = "range";
+        }
         else {
-            std::fprintf(stderr, "usage: contactsheet --out DIR [--scale N] [--only walls|sprites|pictures|fonts]\n");
+            std::fprintf(stderr, "usage: contactsheet --out DIR [--scale N] [--only walls|sprites|pictures|fonts] [--sprites FIRST LAST]\n");
             return 1;
         }
     }
@@ -194,6 +200,8 @@ int main(int argc, char **argv)
             ok &= SheetOfGrid(out + "/sprites_" + std::to_string(starts[i]) + ".png", starts[i],
                               starts[i + 1] - starts[i], 8, ArtSprite, 0);
     }
+    if (only == "range" && spriteFirst >= 0 && spriteLast < ART_SPRITES && spriteFirst <= spriteLast)
+        ok &= SheetOfGrid(out + "/range.png", spriteFirst, spriteLast - spriteFirst + 1, 8, ArtSprite, 0);
     if (want("pictures"))
         ok &= PictureSheet(out + "/pictures.png");
     if (want("fonts")) {
