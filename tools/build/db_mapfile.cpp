@@ -47,70 +47,77 @@ unsigned PairHash(uint16_t a, uint16_t b)
 Bytes DB_TesselCompress(std::span<const uint16_t> words)
 {
     const std::size_t n = words.size();
-    Bytes out;
-    out.reserve(n * 2);
 
-    // litcost[i]: bytes needed to store words 0..i-1 as literals.
-    std::vector<std::size_t> litcost(n + 1, 0);
-    for (std::size_t i = 0; i < n; i++)
-        litcost[i + 1] = litcost[i] + LiteralCost(words[i]);
-
-    // Hash chains of the positions of every pair of words seen so far.
+    // The longest earlier match at every position, once within near reach (distance up to
+    // 255) and once within far reach (source word below 65536). A match of length L also
+    // gives every shorter length from the same source.
+    struct Match { uint16_t nearlen = 0, farlen = 0; uint16_t neardist = 0, farpos = 0; };
+    std::vector<Match> match(n);
     std::vector<int> head(1u << DB_HASHBITS, -1), prev(n, -1);
-    auto insert = [&](std::size_t p) {
-        if (p + 1 >= n)
-            return;
-        const unsigned h = PairHash(words[p], words[p + 1]);
-        prev[p] = head[h];
-        head[h] = (int)p;
-    };
-
-    for (std::size_t i = 0; i < n;) {
+    for (std::size_t i = 0; i + 1 < n; i++) {
         const std::size_t maxlen = std::min<std::size_t>(DB_MAXCOPY, n - i);
-        std::size_t nearlen = 0, neardist = 0, farlen = 0, farpos = 0;
-        if (maxlen >= 2) {
-            int tries = 0;
-            for (int j = head[PairHash(words[i], words[i + 1])]; j >= 0 && tries < DB_MAXTRIES;
-                 j = prev[j], tries++) {
-                std::size_t len = 0;
-                while (len < maxlen && words[(std::size_t)j + len] == words[i + len])
-                    len++;
-                if (i - (std::size_t)j <= 0xFF && len > nearlen) {
-                    nearlen = len;
-                    neardist = i - (std::size_t)j;
-                }
-                if ((std::size_t)j <= 0xFFFF && len > farlen) {
-                    farlen = len;
-                    farpos = (std::size_t)j;
-                }
-                if (farlen == maxlen && (nearlen == maxlen || i - (std::size_t)j > 0xFF))
-                    break;              // nothing longer or cheaper can follow
+        const unsigned h = PairHash(words[i], words[i + 1]);
+        Match &m = match[i];
+        int tries = 0;
+        for (int j = head[h]; j >= 0 && tries < DB_MAXTRIES; j = prev[j], tries++) {
+            const std::size_t from = (std::size_t)j, dist = i - from;
+            std::size_t len = 0;
+            while (len < maxlen && words[from + len] == words[i + len])
+                len++;
+            if (dist <= 0xFF && len > m.nearlen) {
+                m.nearlen = (uint16_t)len;
+                m.neardist = (uint16_t)dist;
             }
+            if (from <= 0xFFFF && len > m.farlen) {
+                m.farlen = (uint16_t)len;
+                m.farpos = (uint16_t)from;
+            }
+            if (m.farlen == maxlen && (m.nearlen == maxlen || dist > 0xFF))
+                break;                  // nothing longer or cheaper can follow
         }
-        // Bytes saved against literals: a near reference costs 3, a far one 4.
-        const long nearsave = nearlen ? (long)(litcost[i + nearlen] - litcost[i]) - 3 : 0;
-        const long farsave = farlen ? (long)(litcost[i + farlen] - litcost[i]) - 4 : 0;
-        std::size_t step = 1;
-        if (nearsave > 0 && nearsave >= farsave) {
-            DB_Put16(out, (unsigned)DB_NEARTAG << 8 | (unsigned)nearlen);
-            DB_Put8(out, (unsigned)neardist);
-            step = nearlen;
-        } else if (farsave > 0) {
-            DB_Put16(out, (unsigned)DB_FARTAG << 8 | (unsigned)farlen);
-            DB_Put16(out, (unsigned)farpos);
-            step = farlen;
+        prev[i] = head[h];
+        head[h] = (int)i;
+    }
+
+    // The cheapest parse, from the end backwards: best[i] is the fewest bytes that store
+    // words i..n-1; a literal costs 2 (3 when escaped), a near reference 3, a far one 4.
+    enum Step : uint8_t { LITERAL, NEAR, FAR };
+    std::vector<std::size_t> best(n + 1, 0);
+    std::vector<uint16_t> length(n, 1);
+    std::vector<Step> step(n, LITERAL);
+    for (std::size_t i = n; i-- > 0;) {
+        best[i] = best[i + 1] + LiteralCost(words[i]);
+        const Match &m = match[i];
+        for (std::size_t k = 2; k <= m.nearlen; k++)
+            if (3 + best[i + k] < best[i]) {
+                best[i] = 3 + best[i + k];
+                length[i] = (uint16_t)k;
+                step[i] = NEAR;
+            }
+        for (std::size_t k = 2; k <= m.farlen; k++)
+            if (4 + best[i + k] < best[i]) {
+                best[i] = 4 + best[i + k];
+                length[i] = (uint16_t)k;
+                step[i] = FAR;
+            }
+    }
+
+    Bytes out;
+    out.reserve(best[0]);
+    for (std::size_t i = 0; i < n; i += length[i]) {
+        const uint16_t w = words[i];
+        if (step[i] == NEAR) {
+            DB_Put16(out, (unsigned)DB_NEARTAG << 8 | length[i]);
+            DB_Put8(out, match[i].neardist);
+        } else if (step[i] == FAR) {
+            DB_Put16(out, (unsigned)DB_FARTAG << 8 | length[i]);
+            DB_Put16(out, match[i].farpos);
+        } else if (LiteralCost(w) == 3) {
+            DB_Put16(out, w & 0xFF00u);
+            DB_Put8(out, w & 0xFF);
         } else {
-            const uint16_t w = words[i];
-            if (LiteralCost(w) == 3) {
-                DB_Put16(out, w & 0xFF00u);
-                DB_Put8(out, w & 0xFF);
-            } else {
-                DB_Put16(out, w);
-            }
+            DB_Put16(out, w);
         }
-        for (std::size_t k = 0; k < step; k++)
-            insert(i + k);
-        i += step;
     }
     return out;
 }

@@ -19,8 +19,9 @@ std::vector<uint16_t> DB_RLEWCompress(std::span<const uint16_t> words, uint16_t 
 
 // Outer layer: words as a byte stream of literals (escaped with tag | 0 and the low byte
 // when their high byte is 0xA7 or 0xA8), near references (0xA7 | n, distance byte) and
-// far references (0xA8 | n, absolute word offset), n of 1 to 255 words, chosen by a
-// search for the longest earlier match wherever it saves bytes.
+// far references (0xA8 | n, absolute word offset), n of 1 to 255 words. The longest
+// earlier matches of every position are found through hash chains, and the parse into
+// literals and references with the fewest bytes is chosen.
 Bytes DB_TesselCompress(std::span<const uint16_t> words);
 
 // A compressed plane as the map file stores it: the outer expanded size, then the outer
