@@ -524,4 +524,31 @@ TEST(VideoFizzle, FadeEndsWithTheScreenEqualToTheBuffer)
     }
 }
 
+Uint32 PushSpaceKey(Uint32, void *)
+{
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+TEST(VideoFizzle, AbortableFadeEndsOnAKeyWithTheFullPicture)
+{
+    SetMode(320, 200, 32);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    VL_ClearScreen(0);
+    VH_UpdateScreen();
+    VL_ClearScreen(5);
+    // A key pressed during a fade of about 2 seconds.
+    SDL_TimerID timer = SDL_AddTimer(60, PushSpaceKey, nullptr);
+    Uint32 start = SDL_GetTicks();
+    EXPECT_TRUE(FizzleFade(screenBuffer, 0, 0, 320, 200, 140, true));
+    EXPECT_LT(SDL_GetTicks() - start, 1500u);
+    SDL_RemoveTimer(timer);
+    ExpectScreenEqualsBuffer();
+}
+
 } // namespace
