@@ -10,6 +10,7 @@
 #include "game/dr_act1.h"
 #include "game/dr_game.h"
 #include "game/dr_main.h"
+#include "game/dr_play.h"
 #include "data/kt_pm.h"
 #include "frame/dr_start.h"
 #include "input/kt_in.h"
@@ -844,14 +845,374 @@ void ThreeDRefresh()
 // Sprites and the player's weapon.
 //
 // The visible-object pass runs after the walls: it reads spotvis and
-// wallheight as the ray caster left them. Until it exists, frames show
-// walls only.
+// wallheight as the ray caster left them. Static objects and actors on
+// tiles a ray reached are projected, collected into vislist and drawn
+// farthest first; each screen column of a sprite is drawn only where the
+// wall there is farther away than the sprite. The pass also acts on the
+// world: it hands touched pickups to GetBonus and wakes and marks the
+// actors it could see.
 // ============================================================================================
+
+const int16_t weaponscale[NUM_WEAPONS] = {418, 423, 428, 433};
+
+// Facing of each walking direction in degrees; nodirection faces east.
+static const int16_t dirangle[nodirection + 1] = {0, 45, 90, 135, 180, 225, 270, 315, 0};
+
+namespace {
+
+struct visobj
+{
+    int16_t screenx;        // screen column of the centre
+    int16_t screenheight;   // in wallheight units
+    int16_t shape;
+};
+
+constexpr int16_t DRAWN_HEIGHT = 32000;    // marks a record already drawn
+
+visobj  vislist[MAX_VISIBLE];
+visobj *visptr;
+
+// Advances visptr unless the list is full; later objects then overwrite
+// the last record.
+void KeepVisible()
+{
+    if (visptr < &vislist[MAX_VISIBLE - 1])
+        visptr++;
+}
+
+inline word SpriteWord(const byte *page, int32_t offset)
+{
+    return (word)(page[offset] | (page[offset + 1] << 8));
+}
+
+// A compiled sprite is file data: before anything is drawn, check that its
+// column range, post lists and texel runs all lie inside its page.
+bool SpriteIsValid(const byte *page, int32_t size)
+{
+    if (size < 4)
+        return false;
+    const int first = SpriteWord(page, 0), last = SpriteWord(page, 2);
+    if (first > last || last > 63 || 4 + 2 * (last - first + 1) > size)
+        return false;
+
+    for (int i = first; i <= last; i++)
+    {
+        int32_t post = SpriteWord(page, 4 + 2 * (i - first));
+        for (;;)
+        {
+            if (post + 2 > size)
+                return false;
+            const int end = SpriteWord(page, post) >> 1;
+            if (end == 0)
+                break;
+            if (post + 6 > size)
+                return false;
+            const int32_t source = (int16_t)SpriteWord(page, post + 2);
+            const int start = SpriteWord(page, post + 4) >> 1;
+            if (end > 64 || start > end)
+                return false;
+            if (start < end && (source + start < 0 || source + end > size))
+                return false;
+            post += 6;
+        }
+    }
+    return true;
+}
+
+// The page of a sprite that may be drawn, or null.
+const byte *SpritePage(int shape)
+{
+    if (shape < 0 || shape >= PMSoundStart - PMSpriteStart)
+        return nullptr;
+    const byte *page = PM_GetSprite(shape);
+    if (!page || !SpriteIsValid(page, PM_GetPageSize(PMSpriteStart + shape)))
+        return nullptr;
+    return page;
+}
+
+// Draws the posts of one texel column into the screen columns x0..x1-1.
+// The view globals are read once: stores through byte pointers could
+// otherwise make the compiler reload them for every row.
+void DrawSpriteColumn(const byte *page, int32_t post, int x0, int x1,
+                      int pixheight, int upperedge)
+{
+    byte *const column = vbuf + x0;
+    const ptrdiff_t pitch = vbufPitch;
+    const int bottomlimit = viewheight;
+    const int width = x1 - x0;
+    for (;;)
+    {
+        const int end = SpriteWord(page, post) >> 1;
+        if (end == 0)
+            return;
+        const int32_t source = (int16_t)SpriteWord(page, post + 2);
+        int j = SpriteWord(page, post + 4) >> 1;
+        post += 6;
+
+        int32_t y = j * pixheight;
+        int bottom = (y >> 6) + upperedge;
+        for (; j < end; j++)
+        {
+            int top = bottom;
+            y += pixheight;
+            bottom = (y >> 6) + upperedge;
+            if (top == bottom || bottom <= 0)
+                continue;
+            const byte colour = page[source + j];
+            if (top < 0)
+                top = 0;
+            bool lastrow = false;
+            if (bottom > bottomlimit)
+            {
+                bottom = bottomlimit;
+                lastrow = true;
+            }
+            byte *dest = column + top * pitch;
+            if (width >= 16)
+                for (int row = top; row < bottom; row++, dest += pitch)
+                    memset(dest, colour, (size_t)width);
+            else
+                for (int row = top; row < bottom; row++, dest += pitch)
+                    for (int x = 0; x < width; x++)
+                        dest[x] = colour;
+            if (lastrow)
+                break;
+        }
+    }
+}
+
+// Draws a sprite `scale` * 2 pixels square centred on column xcenter and on
+// the horizon. With wallclip, a screen column is drawn only where the wall
+// height there is at most `height`.
+void DrawScaledSprite(int xcenter, int shape, int scale, bool wallclip, unsigned height)
+{
+    if (scale == 0)
+        return;
+    const byte *page = SpritePage(shape);
+    if (!page)
+        return;
+
+    const int pixheight = scale * 2;
+    const int actx = xcenter - scale;
+    const int upperedge = halfviewheight - scale;
+    const int first = SpriteWord(page, 0), last = SpriteWord(page, 2);
+
+    int32_t p = first * pixheight;
+    int rpix = (p >> 6) + actx;
+    for (int i = first; i <= last; i++)
+    {
+        int lpix = rpix;
+        if (lpix >= viewwidth)
+            break;
+        p += pixheight;
+        rpix = (p >> 6) + actx;
+        if (lpix == rpix || rpix <= 0)
+            continue;
+        if (lpix < 0)
+            lpix = 0;
+        bool lastcolumn = false;
+        if (rpix > viewwidth)
+        {
+            rpix = viewwidth;
+            lastcolumn = true;
+        }
+
+        const int32_t post = SpriteWord(page, 4 + 2 * (i - first));
+        if (!wallclip)
+            DrawSpriteColumn(page, post, lpix, rpix, pixheight, upperedge);
+        else
+        {
+            // Runs of screen columns where the sprite is nearer than the wall.
+            for (int x = lpix; x < rpix;)
+            {
+                if (wallheight[x] > (int32_t)height)
+                {
+                    x++;
+                    continue;
+                }
+                int x1 = x + 1;
+                while (x1 < rpix && wallheight[x1] <= (int32_t)height)
+                    x1++;
+                DrawSpriteColumn(page, post, x, x1, pixheight, upperedge);
+                x = x1;
+            }
+        }
+        if (lastcolumn)
+            break;
+    }
+}
+
+// May the actor be seen: a ray reached its tile or an open tile next to it.
+bool ActorMayBeSeen(const objstruct *ob)
+{
+    const int tx = ob->tilex, ty = ob->tiley;
+    if (MapSpot(tx, ty))
+        return true;
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            if ((dx || dy) && MapSpot(tx + dx, ty + dy) && MapTile(tx + dx, ty + dy) == 0)
+                return true;
+    return false;
+}
+
+// Screen column of a point at depth nx and lateral offset ny; the product
+// wraps at 32 bits the way the projection is defined.
+int16_t ProjectX(fixed nx, fixed ny)
+{
+    const int32_t product = (int32_t)(uint32_t)((int64_t)ny * scale);
+    return (int16_t)(centerx + product / nx);
+}
+
+} // namespace
+
+void TransformActor(objstruct *ob)
+{
+    const fixed gx = Sub32(ob->x, viewx);
+    const fixed gy = Sub32(ob->y, viewy);
+    const fixed nx = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - ACTOR_SIZE;
+    const fixed ny = FixedMul(gy, viewcos) + FixedMul(gx, viewsin);
+    ob->depth = nx;
+    ob->lateral = ny;
+
+    if (nx < MIN_DISTANCE)
+    {
+        ob->screenheight = 0;       // too close (or behind): not drawn
+        return;
+    }
+    ob->screenx = ProjectX(nx, ny);
+    ob->screenheight = (uint16_t)(heightnumerator / (nx >> 8));
+}
+
+bool TransformTile(int tx, int ty, int16_t *dispx, int16_t *dispheight)
+{
+    const fixed gx = Sub32((tx << TILESHIFT) + TILE_UNITS / 2, viewx);
+    const fixed gy = Sub32((ty << TILESHIFT) + TILE_UNITS / 2, viewy);
+    const fixed nx = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - OBJECT_SIZE;
+    const fixed ny = FixedMul(gy, viewcos) + FixedMul(gx, viewsin);
+
+    if (nx < MIN_DISTANCE)
+        *dispheight = 0;
+    else
+    {
+        *dispx = ProjectX(nx, ny);
+        *dispheight = (int16_t)(heightnumerator / (nx >> 8));
+    }
+
+    // Touched: the centre lies within a tile ahead of the eye and half a
+    // tile to either side.
+    return nx <= 0xFFFF && ny > -0x8000 && ny <= 0x7FFF;
+}
+
+int CalcRotate(objstruct *ob)
+{
+    const int viewedangle = player->angle + (centerx - ob->screenx) / 8;
+    int angle;
+    if (ob->kind == kind_rocket)
+        angle = viewedangle - ob->angle - 180;
+    else
+    {
+        DR_CHECK((unsigned)ob->dir <= (unsigned)nodirection, "dr_draw",
+                 "CalcRotate: Bad actor direction!");
+        angle = viewedangle - dirangle[ob->dir] - 180;
+    }
+    angle += ANGLE_STEPS / 16;
+    angle %= ANGLE_STEPS;
+    if (angle < 0)
+        angle += ANGLE_STEPS;
+
+    if (ob->state->rotate == 2)
+        return 0;               // pain pictures face the viewer
+    return angle / (ANGLE_STEPS / 8);
+}
+
+void ScaleShape(int xcenter, int shape, unsigned height)
+{
+    DrawScaledSprite(xcenter, shape, (int)(height >> 3), true, height);
+}
+
+void SimpleScaleShape(int xcenter, int shape, unsigned height)
+{
+    DrawScaledSprite(xcenter, shape, (int)(height >> 1), false, 0);
+}
 
 void DrawScaleds()
 {
+    visptr = vislist;
+
+    // Static objects on tiles a ray reached.
+    for (statstruct *st = statobjlist; st != laststatobj; st++)
+    {
+        visptr->shape = st->shape;
+        if (st->shape == -1 || !*st->spotref)
+            continue;
+        if (TransformTile(st->tilex, st->tiley, &visptr->screenx, &visptr->screenheight) &&
+            (st->flags & OF_PICKUP))
+        {
+            GetBonus(st);
+            if (st->shape == -1)
+                continue;           // taken
+        }
+        if (!visptr->screenheight)
+            continue;
+        KeepVisible();
+    }
+
+    // Actors on or next to such tiles.
+    for (objstruct *ob = player->next; ob; ob = ob->next)
+    {
+        if (!ob->state)
+            continue;
+        visptr->shape = ob->state->shape;
+        if (visptr->shape == 0)
+            continue;               // no picture
+
+        if (!ActorMayBeSeen(ob))
+        {
+            ob->flags &= ~OF_VISIBLE;
+            continue;
+        }
+        ob->active = 1;
+        TransformActor(ob);
+        if (!ob->screenheight)
+            continue;
+        visptr->screenx = ob->screenx;
+        visptr->screenheight = (int16_t)ob->screenheight;
+        if (visptr->shape == -1)
+            visptr->shape = ob->aux1;
+        if (ob->state->rotate)
+            visptr->shape = (int16_t)(visptr->shape + CalcRotate(ob));
+        KeepVisible();
+        ob->flags |= OF_VISIBLE;
+    }
+
+    // Farthest first; among equal heights the earlier record.
+    const int count = (int)(visptr - vislist);
+    for (int n = 0; n < count; n++)
+    {
+        visobj *farthest = nullptr;
+        int16_t least = DRAWN_HEIGHT;
+        for (visobj *v = vislist; v != visptr; v++)
+        {
+            if (v->screenheight < least)
+            {
+                least = v->screenheight;
+                farthest = v;
+            }
+        }
+        if (!farthest)
+            break;
+        ScaleShape(farthest->screenx, farthest->shape, (unsigned)farthest->screenheight);
+        farthest->screenheight = DRAWN_HEIGHT;
+    }
 }
 
 void DrawPlayerWeapon()
 {
+    if (gamestate.victoryrun)
+        return;
+    if (gamestate.weapon != -1 && (unsigned)gamestate.weapon < (unsigned)NUM_WEAPONS)
+        SimpleScaleShape(viewwidth / 2, weaponscale[gamestate.weapon] + gamestate.weaponpic,
+                         viewheight + 1);
+    if (demorecord || demoplayback)
+        SimpleScaleShape(viewwidth / 2, 0, viewheight + 1);   // the demo marker
 }

@@ -76,3 +76,14 @@ void ScalePost();
 
 void DrawScaleds();
 void DrawPlayerWeapon();
+
+constexpr fixed ACTOR_SIZE  = 0x4000;   // actors are drawn this much nearer
+constexpr fixed OBJECT_SIZE = 0x2000;   // static objects likewise
+
+extern const int16_t weaponscale[NUM_WEAPONS];   // first hand picture per weapon
+
+bool TransformTile(int tx, int ty, int16_t *dispx, int16_t *dispheight);
+void TransformActor(objstruct *ob);
+int  CalcRotate(objstruct *ob);
+void ScaleShape(int xcenter, int shape, unsigned height);
+void SimpleScaleShape(int xcenter, int shape, unsigned height);

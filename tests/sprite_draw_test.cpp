@@ -1,0 +1,337 @@
+// sprite_draw_test.cpp - the visible-object pass: golden frames of statics
+// against walls and view edges, the weapon, pickup bounds, rotation, draw
+// order and the visible-sprite limit.
+#include "render_fixture.h"
+
+#include "game/dr_play.h"
+
+#include <cmath>
+
+using namespace render_fixture;
+
+namespace {
+
+constexpr int kBlank = 255;          // no sprite of the fixture uses this colour
+constexpr int kMarker = 250;         // the demo marker's colour
+
+// A recognisable sprite: a diamond with a gap band (several posts per
+// column) in colours that vary by column and row from a base colour.
+Sprite MakeSprite(int base)
+{
+    Sprite s;
+    for (int x = 0; x < 64; x++)
+        for (int y = 0; y < 64; y++)
+        {
+            const double d = std::abs(x - 31.5) + std::abs(y - 31.5) * 0.6;
+            if (d < 30 && !(y >= 40 && y < 44))
+                s.Set(x, y, base + (((x >> 3) + (y >> 3)) & 7));
+        }
+    return s;
+}
+
+// A wholly opaque square with a one-texel frame.
+Sprite MakeSolid(int fill, int frame)
+{
+    Sprite s;
+    for (int x = 0; x < 64; x++)
+        for (int y = 0; y < 64; y++)
+            s.Set(x, y, (x == 0 || y == 0 || x == 63 || y == 63) ? frame : fill);
+    return s;
+}
+
+const std::vector<std::string> kRoom = {
+    "AAAAAAAAAAAAAAAA",
+    "A..............A",
+    "A..............A",
+    "A..............A",
+    "A.....B........A",
+    "A..............A",
+    "A..............A",
+    "A..............A",
+    "AAAAAAAAAAAAAAAA",
+};
+
+// Statics of the golden room: info-plane code 23 + statinfo entry.
+const std::vector<InfoMark> kRoomInfo = {
+    {2, 4, 20},                                    // the player, facing east
+    {9, 5, 23 + 0},  {12, 2, 23 + 9}, {14, 6, 23 + 14}, {10, 4, 23 + 29},
+    {4, 3, 23 + 1},  {4, 6, 23 + 41}, {6, 6, 23 + 23},
+};
+
+void LoadSpriteWorld()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    DataSet ds = MakeDataSet({MakeMap(0, kRoom, kRoomInfo)});
+    ds.sprites.resize(438);
+    ds.sprites[0] = Sprite();
+    for (int x = 0; x < 8; x++)
+        for (int y = 0; y < 8; y++)
+            ds.sprites[0].Set(x, y, kMarker);
+    for (int n = 2; n < 50; n++)
+        ds.sprites[n] = MakeSprite(16 + (n * 11) % 200);
+    for (int n = 418; n < 438; n++)
+        ds.sprites[n] = MakeSolid(100 + (n - 418), 20);
+    LoadDataSet(ds);
+    loaded = true;
+}
+
+void Frame(uint32_t width, uint32_t height, int size, double px, double py, int angle)
+{
+    SetMode(width, height, size);
+    LoadSpriteWorld();
+    SetupLevel(0);
+    PlacePlayer(px, py, angle);
+    gamestate.weapon = -1;
+    ASSERT_TRUE(DrawThreeDView());
+}
+
+TEST(SpriteFrames, StaticsAgainstWallsAndViewEdges)
+{
+    GoldenSet golden("sprites");
+    const struct { const char *name; double x, y; int angle; } views[] = {
+        {"room", 2.5, 4.5, 0},              // behind the pillar, before walls, cut at both edges
+        {"close", 5.6, 6.5, 0},             // taller than the view
+        {"turned", 7.5, 6.5, 120},          // looking back across the room
+    };
+    for (auto size : {std::pair{320u, 200u}, std::pair{640u, 400u}})
+        for (const auto &v : views)
+        {
+            Frame(size.first, size.second, 19, v.x, v.y, v.angle);
+            golden.Check(std::string(v.name) + "_" + std::to_string(size.first));
+        }
+}
+
+// Fills the view with the blank colour and prepares a frame's view state
+// without the walls: every wall is infinitely far.
+void BlankView(uint32_t width, uint32_t height, int size)
+{
+    SetMode(width, height, size);
+    LoadSpriteWorld();
+    SetupLevel(0);
+    gamestate.weapon = -1;
+    vbuf = (byte *)screenBuffer->pixels + screenofs;
+    vbufPitch = bufferPitch;
+    for (int y = 0; y < viewheight; y++)
+        memset(vbuf + y * vbufPitch, kBlank, viewwidth);
+    for (int x = 0; x < viewwidth; x++)
+        wallheight[x] = 0;
+    memset(spotvis, 0, sizeof spotvis);
+}
+
+byte ViewPixel(int x, int y) { return vbuf[y * vbufPitch + x]; }
+
+TEST(SpriteWeapon, FillsTheViewTopToBottomCentred)
+{
+    for (auto size : {std::pair{320u, 200u}, std::pair{640u, 480u}})
+    {
+        BlankView(size.first, size.second, 19);
+        gamestate.weapon = weapon_pistol;
+        gamestate.weaponpic = 2;
+        DrawPlayerWeapon();
+        const int left = viewwidth / 2 - viewheight / 2, right = left + viewheight - 1;
+        const byte fill = 100 + (423 + 2 - 418);
+        int wrong = 0;
+        for (int y = 0; y < viewheight; y++)
+            for (int x = 0; x < viewwidth; x++)
+            {
+                const byte p = ViewPixel(x, y);
+                if (x >= left && x <= right)
+                    wrong += p != 20 && p != fill;
+                else
+                    wrong += p != kBlank;
+            }
+        EXPECT_EQ(wrong, 0) << size.first << "x" << size.second;
+        EXPECT_EQ(ViewPixel(left, 0), 20);
+        EXPECT_EQ(ViewPixel(right, viewheight - 1), 20);
+        EXPECT_EQ(ViewPixel(viewwidth / 2, viewheight / 2), fill);
+
+        demoplayback = true;                   // the marker goes over the weapon
+        DrawPlayerWeapon();
+        demoplayback = false;
+        EXPECT_EQ(ViewPixel(left + 1, 1), kMarker);
+
+        BlankView(size.first, size.second, 19);
+        gamestate.weapon = weapon_knife;
+        gamestate.victoryrun = 1;
+        DrawPlayerWeapon();
+        EXPECT_EQ(ViewPixel(viewwidth / 2, viewheight / 2), kBlank);
+    }
+}
+
+TEST(SpriteScale, HeightBelowEightDrawsNothing)
+{
+    BlankView(320, 200, 19);
+    ScaleShape(viewwidth / 2, 423, 7);
+    int drawn = 0;
+    for (int y = 0; y < viewheight; y++)
+        for (int x = 0; x < viewwidth; x++)
+            drawn += ViewPixel(x, y) != kBlank;
+    EXPECT_EQ(drawn, 0);
+    ScaleShape(viewwidth / 2, 423, 8);              // one eighth: a 2 x 2 square
+    for (int y = 0; y < viewheight; y++)
+        for (int x = 0; x < viewwidth; x++)
+            drawn += ViewPixel(x, y) != kBlank;
+    EXPECT_EQ(drawn, 4);
+
+    // A wall nearer than the sprite hides exactly its columns.
+    BlankView(320, 200, 19);
+    for (int x = 0; x < viewwidth / 2; x++)
+        wallheight[x] = 801;
+    ScaleShape(viewwidth / 2, 423, 800);
+    EXPECT_EQ(ViewPixel(viewwidth / 2 - 1, halfviewheight), kBlank);
+    EXPECT_NE(ViewPixel(viewwidth / 2, halfviewheight), kBlank);
+}
+
+// Views straight east from a chosen eye point, so that depth and lateral
+// offset of a tile centre are plain differences of coordinates.
+void LookEast(fixed eyex, fixed eyey)
+{
+    viewx = eyex;
+    viewy = eyey;
+    viewcos = 0x10000;
+    viewsin = 0;
+    player->angle = 0;
+}
+
+TEST(SpritePickup, TakenWithinATileAheadAndHalfATileAside)
+{
+    const fixed cx = (5 << 16) + 0x8000, cy = (4 << 16) + 0x8000;   // the pickup's centre
+    const struct { fixed depth, lateral; bool taken; } cases[] = {
+        {0x10000 + OBJECT_SIZE - 1, 0, true},
+        {0x10000 + OBJECT_SIZE, 0, false},
+        {0x8000, 0x7FFF, true},
+        {0x8000, 0x8000, false},
+        {0x8000, -0x7FFF, true},
+        {0x8000, -0x8000, false},
+        {-0x4000, 0, true},                         // behind the eye
+    };
+    for (auto c : cases)
+    {
+        BlankView(320, 200, 19);
+        InitStaticList();
+        SpawnStatic(5, 4, 29);                      // treasure
+        SpawnStatic(5, 4, 1);                       // a blocking decoration
+        spotvis[5][4] = 1;
+        LookEast(cx - c.depth, cy - c.lateral);
+        int16_t x = 0, h = 0;
+        EXPECT_EQ(TransformTile(5, 4, &x, &h), c.taken) << c.depth << " " << c.lateral;
+        DrawScaleds();
+        EXPECT_EQ(statobjlist[0].shape, c.taken ? -1 : 31) << c.depth << " " << c.lateral;
+        EXPECT_EQ(statobjlist[1].shape, 3);
+    }
+
+    // No ray reached the tile: nothing is taken.
+    BlankView(320, 200, 19);
+    InitStaticList();
+    SpawnStatic(5, 4, 29);
+    LookEast(cx - 0x8000, cy);
+    DrawScaleds();
+    EXPECT_EQ(statobjlist[0].shape, 31);
+}
+
+TEST(SpriteOrder, EqualHeightsDrawInListOrderAndTheLimitDropsTheLast)
+{
+    // Several statics on one tile: the one drawn last covers the others.
+    const struct { int a, b, c; int visible; } cases[] = {
+        {2, 1, 0, 9},               // 2 x entry 0, then entry 9: entry 9 on top
+        {248, 1, 11, 9},            // the 249th record is the last one counted
+    };
+    for (auto c : cases)
+    {
+        BlankView(320, 200, 19);
+        InitStaticList();
+        for (int i = 0; i < c.a; i++)
+            SpawnStatic(5, 4, 0);
+        for (int i = 0; i < c.b; i++)
+            SpawnStatic(5, 4, 9);
+        for (int i = 0; i < c.c; i++)
+            SpawnStatic(5, 4, 14);
+        spotvis[5][4] = 1;
+        LookEast((4 << 16), (4 << 16) + 0x8000);
+        DrawScaleds();
+        const byte pixel = ViewPixel(centerx, halfviewheight);
+        const int base = 16 + (statinfo[c.visible].sprite * 11) % 200;
+        EXPECT_GE(pixel, base) << c.a;
+        EXPECT_LT(pixel, base + 8) << c.a;
+    }
+}
+
+const statestruct kStill = {0, 10, 0, nullptr, nullptr, &kStill};
+const statestruct kTurning = {1, 10, 0, nullptr, nullptr, &kTurning};
+const statestruct kPain = {2, 10, 0, nullptr, nullptr, &kPain};
+
+TEST(SpriteActors, RotationFollowsTheViewAndTheFacing)
+{
+    BlankView(320, 200, 19);
+    player->angle = 0;
+    const struct
+    {
+        int kind, dir, angle;
+        const statestruct *state;
+        int screenoff;              // screenx = centerx - screenoff
+        int rotation;
+    } cases[] = {
+        {kind_guard, west, 0, &kTurning, 0, 0},      // facing the player: front
+        {kind_guard, east, 0, &kTurning, 0, 4},      // facing away: back
+        {kind_guard, north, 0, &kTurning, 0, 2},      // its side
+        {kind_guard, nodirection, 0, &kTurning, 0, 4},
+        {kind_guard, west, 0, &kTurning, 8 * 23, 1},  // seen 23 degrees further round
+        {kind_guard, west, 0, &kTurning, -8 * 23, 7},
+        {kind_rocket, east, 180, &kTurning, 0, 0},   // rockets use their own angle
+        {kind_guard, east, 0, &kPain, 0, 0},
+    };
+    for (auto c : cases)
+    {
+        objstruct ob{};
+        ob.kind = c.kind;
+        ob.dir = c.dir;
+        ob.angle = (int16_t)c.angle;
+        ob.state = c.state;
+        ob.screenx = (int16_t)(centerx - c.screenoff);
+        EXPECT_EQ(CalcRotate(&ob), c.rotation) << c.kind << " dir " << c.dir << " off " << c.screenoff;
+    }
+}
+
+TEST(SpriteActors, SeenOnReachedOrOpenNeighbourTilesOnly)
+{
+    const struct { int spotx, spoty; bool wallthere; bool seen; } cases[] = {
+        {9, 3, false, true},        // its own tile
+        {8, 2, false, true},        // an open neighbour
+        {8, 2, true, false},        // a reached neighbour that is a wall
+        {11, 3, false, false},      // two tiles away
+    };
+    for (auto c : cases)
+    {
+        BlankView(320, 200, 19);
+        InitStaticList();
+        memset(spotvis, 0, sizeof spotvis);
+        GetNewActor();
+        objstruct *ob = newobj;
+        ob->x = (9 << 16) + 0x8000;
+        ob->y = (3 << 16) + 0x8000;
+        ob->tilex = 9;
+        ob->tiley = 3;
+        ob->state = &kStill;
+        ob->flags = OF_VISIBLE;
+        spotvis[c.spotx][c.spoty] = 1;
+        if (c.wallthere)
+            tilemap[c.spotx][c.spoty] = 1;
+        LookEast(3 << 16, (3 << 16) + 0x8000);
+        DrawScaleds();
+        EXPECT_EQ(ob->active, c.seen ? 1 : 0) << c.spotx << "," << c.spoty;
+        EXPECT_EQ((ob->flags & OF_VISIBLE) != 0, c.seen) << c.spotx << "," << c.spoty;
+        if (c.seen)
+        {
+            EXPECT_EQ(ob->depth, (6 << 16) + 0x8000 - ACTOR_SIZE);
+            EXPECT_EQ(ob->lateral, 0);
+            EXPECT_EQ(ob->screenx, centerx);
+            EXPECT_NE(ViewPixel(centerx, halfviewheight), kBlank);
+        }
+        else
+            EXPECT_EQ(ViewPixel(centerx, halfviewheight), kBlank);
+    }
+}
+
+} // namespace
