@@ -697,23 +697,30 @@ void CA_CacheScreen(int32_t chunk)
     byte *dest = VL_LockSurface(screenBuffer);
     if (!dest)
         return;
+    // The video layer picks the scale so that the picture fits the buffer.
     const int32_t scale = (int32_t)scaleFactor;
+    DR_CHECK(scale >= 1 && screenBuffer->w >= 320 * scale && screenBuffer->h >= 200 * scale,
+             "kt_ca", "CA_CacheScreen: Picture does not fit the screen buffer!");
     const int32_t pitch = screenBuffer->pitch;
-    const int32_t w = std::min<int32_t>(screenBuffer->w, 320 * scale);
-    const int32_t h = std::min<int32_t>(screenBuffer->h, 200 * scale);
     const byte *pic = picblock.p;
     for (int32_t y = 0; y < 200; y++)
     {
-        for (int32_t x = 0; x < 320; x++)
+        // One scaled row from the four planes, then its copies below it.
+        byte *row = dest + y * scale * pitch;
+        const byte *src = pic + y * 80;
+        for (int32_t plane = 0; plane < 4; plane++)
         {
-            const byte col = pic[(x & 3) * 16000 + y * 80 + (x >> 2)];
-            for (int32_t i = 0; i < scale && y * scale + i < h; i++)
-            {
-                byte *row = dest + (y * scale + i) * pitch;
-                for (int32_t j = 0; j < scale && x * scale + j < w; j++)
-                    row[x * scale + j] = col;
-            }
+            const byte *in = src + plane * 16000;
+            byte *out = row + plane * scale;
+            if (scale == 1)
+                for (int32_t i = 0; i < 80; i++)
+                    out[i * 4] = in[i];
+            else
+                for (int32_t i = 0; i < 80; i++)
+                    memset(out + i * 4 * scale, in[i], scale);
         }
+        for (int32_t i = 1; i < scale; i++)
+            memcpy(row + i * pitch, row, 320 * scale);
     }
     VL_UnlockSurface(screenBuffer);
 }

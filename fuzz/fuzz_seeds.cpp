@@ -1,0 +1,142 @@
+// fuzz_seeds.cpp - writes small, valid seed inputs for the reader fuzzers,
+// made with the data-set writers, into <dir>/<fuzzer>/.
+#include "fuzz_common.h"
+
+#include "build/db_audiofile.h"
+#include "build/db_grfile.h"
+#include "build/db_mapfile.h"
+#include "build/db_pagefile.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string outdir;
+
+void Seed(const char *fuzzer, int n, const Bytes &bytes)
+{
+    const std::string dir = outdir + "/" + fuzzer;
+    std::filesystem::create_directories(dir);
+    fuzz::WriteFile((dir + "/seed" + std::to_string(n)).c_str(), bytes);
+}
+
+Bytes Pattern(size_t n, int seed)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; i++)
+        b[i] = (uint8_t)(i * (seed + 1) / 5 + seed);
+    return b;
+}
+
+void PageSeeds()
+{
+    Sprite sprite;
+    for (int x = 20; x < 40; x++)
+        for (int y = 30; y < 64; y += (x % 3) + 1)
+            sprite.Set(x, y, x + y);
+    std::vector<Page> pages = {Pattern(64, 1), Pattern(33, 2), DB_CompileSprite(sprite), DB_CompileSprite(Sprite())};
+    std::vector<Recording> recordings(2);
+    recordings[0].samples = Pattern(300, 3);
+    recordings[1].samples = Pattern(90, 4);
+    const Bytes info = DB_SplitRecordings(recordings, pages, 128);
+    pages.push_back(info);
+    Seed("pagefile", 0, DB_BuildPageFile(pages, 2, 4));
+
+    std::vector<Page> few = {Pattern(5, 5), std::nullopt, Pattern(7, 6), Pattern(4, 7)};
+    Seed("pagefile", 1, DB_BuildPageFile(few, 1, 3));
+}
+
+Map LevelMap(int number)
+{
+    Map m;
+    m.number = number;
+    m.name = "Seed";
+    for (int i = 0; i < DB_MAPWORDS; i++)
+    {
+        const int x = i % 64, y = i / 64;
+        const bool edge = x == 0 || y == 0 || x == 63 || y == 63;
+        m.planes[0][i] = edge ? 1 : (uint16_t)(107 + (x / 16 + y / 16 + number) % 4);
+        m.planes[1][i] = (x * y + number) % 53 == 0 ? (uint16_t)(0xA700 + x) : 0;
+        if ((x + y) % 31 == 0)
+            m.planes[1][i] = 0xABCD;
+    }
+    return m;
+}
+
+void MapSeeds()
+{
+    const std::vector<std::vector<Map>> sets = {{LevelMap(0)}, {LevelMap(0), LevelMap(4), LevelMap(9)}};
+    for (size_t i = 0; i < sets.size(); i++)
+    {
+        const DB_MapFiles files = DB_BuildMapFiles(sets[i], 0xABCD);
+        Seed("mapfile", (int)i, fuzz::Join({files.maphead, files.gamemaps}));
+    }
+}
+
+void GraphicsSeeds()
+{
+    std::vector<Chunk> chunks(149);
+    std::vector<Image> pictures(3);
+    pictures[0] = {8, 4, Pattern(32, 1)};
+    pictures[2] = {16, 8, Pattern(128, 2)};
+    chunks[0] = DB_PictureTable(pictures);
+    chunks[1] = Pattern(300, 3);
+    chunks[3] = DB_PlanarPicture(pictures[0]);
+    chunks[5] = DB_PlanarPicture(pictures[2]);
+    Image title{320, 40, Bytes(320 * 40, 7)};
+    for (size_t i = 0; i < title.px.size(); i += 97)
+        title.px[i] = (uint8_t)i;
+    chunks[87] = DB_PlanarPicture(title);     // a strip: the rest stays 0
+    chunks[135] = Pattern(4608, 4);
+    chunks[143] = Pattern(50, 5);
+    struct Variant
+    {
+        int entries;
+        uint8_t flags;
+    };
+    int n = 0;
+    for (Variant v : {Variant{150, 0}, Variant{147, 1}})
+    {
+        const DB_GraphicsFiles files = DB_BuildGraphicsFiles(chunks, v.entries);
+        Bytes input = {v.flags};
+        const Bytes rest = fuzz::Join({files.vgadict, files.vgahead, files.vgagraph});
+        input.insert(input.end(), rest.begin(), rest.end());
+        Seed("grfile", n++, input);
+    }
+}
+
+void AudioSeeds()
+{
+    std::vector<Bytes> chunks(296);
+    for (int s = 0; s < 89; s += 4)
+    {
+        chunks[s] = DB_PcSoundChunk({(uint16_t)s, Pattern(6, s)});
+        AdlibSound a;
+        a.priority = (uint16_t)s;
+        a.octave = 3;
+        a.notes = Pattern(5, s);
+        chunks[89 + s] = DB_AdlibChunk(a);
+    }
+    Song song;
+    song.events = {{0x20, 1, 3}, {0xB0, 0x22, 7}};
+    chunks[267] = DB_SongChunk(song);
+    const DB_AudioFiles files = DB_BuildAudioFiles(chunks);
+    Seed("audiofile", 0, fuzz::Join({files.audiohed, files.audiot}));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: fuzz_seeds <directory>\n");
+        return 1;
+    }
+    outdir = argv[1];
+    PageSeeds();
+    MapSeeds();
+    GraphicsSeeds();
+    AudioSeeds();
+    return 0;
+}
