@@ -7,8 +7,8 @@
 //               (PMSpriteStart = walls + doors), then the recordings, then the
 //               sound-information page;
 //   maps        map number = index in the map header table (0-9 for the game);
-//   graphics    chunk 0 picture table, 1-2 fonts, 3-134 pictures, 135 tiles, any other
-//               number from `grchunks` (demos, texts); chunks beyond the header's entry
+//   graphics    chunk 0 picture table, 1-2 fonts, 3-134 pictures, 135 tiles, 136-148
+//               from `grchunks` (texts, demos); chunks beyond the header's entry
 //               count of the chosen extension are not written;
 //   audio       chunk s PC-speaker effect s, 89 + s AdLib effect s, 178-266 empty,
 //               267 + m song m, 296 chunks in all.
@@ -147,9 +147,9 @@ struct DataSet {
     std::array<Font, DB_NUMFONTS> fonts;          // a font of height 0 is absent
     std::vector<Image> pictures;                  // picture i = chunk 3 + i, up to 132
     std::vector<Image> tiles;                     // 8 x 8 each, up to 72; none = absent
-    std::map<int, std::vector<uint8_t>> grchunks; // raw chunks by number (demos 139-142,
-                                                  // texts 138, 143-148, ...); an empty
-                                                  // vector is an absent chunk
+    std::map<int, std::vector<uint8_t>> grchunks; // raw chunks 136-148 by number (texts
+                                                  // 138, 143-148, demos 139-142); an
+                                                  // empty vector is an absent chunk
 
     // audio file (index = sound or song number; missing entries are written empty)
     std::vector<PcSound> pcsounds;        // up to 89
