@@ -13,14 +13,3 @@ static ArtImage Plain(int w, int h, uint8_t c, bool masked)
 }
 
 ArtImage ArtPicture(int) { return Plain(64, 64, 41, false); }
-ArtImage ArtTile(int) { return Plain(8, 8, 15, false); }
-ArtFont ArtFontMake(int)
-{
-    ArtFont f;
-    f.height = 8;
-    for (int c = 32; c < 127; c++) {
-        f.width[c] = 6;
-        f.glyph[c].assign(48, 0);
-    }
-    return f;
-}
