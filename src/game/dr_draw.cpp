@@ -599,96 +599,135 @@ static void HorizBorder()
 static byte *const tileflat = &tilemap[0][0];
 static byte *const spotflat = &spotvis[0][0];
 
-// Tests the crossing of the vertical grid line at xtile. True when the ray
-// ends there.
-static bool VertCrossing()
+// The tile the ray reached through a vertical grid line is not empty: a
+// door, the moving push wall or a solid wall. True when the ray ends there;
+// a ray that passes leaves the intercepts as they were.
+static bool VertTileHit()
 {
-    if ((uint32_t)yintercept > 0x3FFFFF || (uint16_t)xtile > 63)
+    if (tilehit & TILE_DOOR_BIT)
     {
-        VertBorder();
+        const int32_t yb = Add32(yintercept, ystep >> 1);
+        if ((yb >> 16) != (yintercept >> 16)
+            || (yb & 0xFFFF) < doorposition[tilehit & 0x7F & (DOOR_LIMIT - 1)])
+            return false;
+        yintercept = yb;
+        xintercept = (xtile << 16) | 0x8000;
+        ytile = (int16_t)(yb >> 16);
+        HitVertDoor();
         return true;
     }
-    tilehit = tileflat[xspot];
-    if (tilehit)
+    if (tilehit == PUSHWALL_TILE)
+        return VertPushWall();
+    xintercept = xtile << 16;
+    ytile = (int16_t)(yintercept >> 16);
+    HitVertWall();
+    return true;
+}
+
+static bool HorizTileHit()
+{
+    if (tilehit & TILE_DOOR_BIT)
     {
-        if (tilehit & TILE_DOOR_BIT)
+        const int32_t xb = Add32(xintercept, xstep >> 1);
+        if ((xb >> 16) != (xintercept >> 16)
+            || (xb & 0xFFFF) < doorposition[tilehit & 0x7F & (DOOR_LIMIT - 1)])
+            return false;
+        xintercept = xb;
+        yintercept = (ytile << 16) + 0x8000;
+        xtile = (int16_t)(xb >> 16);
+        HitHorizDoor();
+        return true;
+    }
+    if (tilehit == PUSHWALL_TILE)
+        return HorizPushWall();
+    yintercept = ytile << 16;
+    xtile = (int16_t)(xintercept >> 16);
+    HitHorizWall();
+    return true;
+}
+
+// Walks one ray through the grid until it ends. The walk alternates between
+// crossings of vertical and horizontal grid lines, taking whichever comes
+// first; it keeps its state in locals (the spotvis stores would otherwise
+// force every global to be reloaded) and hands it to the globals whenever a
+// hit function needs it.
+static void CastRay()
+{
+    int32_t xi = xintercept, yi = yintercept;
+    int     xt = xtile, yt = ytile;
+    word    xs = xspot, ys = yspot;
+    const int xts = xtilestep, yts = ytilestep;
+    const uint32_t xst = (uint32_t)xstep, yst = (uint32_t)ystep;
+
+    auto store = [&] {
+        xintercept = xi;
+        yintercept = yi;
+        xtile = (int16_t)xt;
+        ytile = (int16_t)yt;
+        xspot = xs;
+        yspot = ys;
+    };
+
+    bool vertical = true;
+    for (;;)
+    {
+        if (vertical)
         {
-            const int32_t yb = Add32(yintercept, ystep >> 1);
-            if ((yb >> 16) == (yintercept >> 16)
-                && (yb & 0xFFFF) >= doorposition[tilehit & 0x7F & (DOOR_LIMIT - 1)])
-            {
-                yintercept = yb;
-                xintercept = (xtile << 16) | 0x8000;
-                ytile = (int16_t)(yb >> 16);
-                HitVertDoor();
-                return true;
-            }
-        }
-        else if (tilehit == PUSHWALL_TILE)
-        {
-            if (VertPushWall())
-                return true;
+            if (yts == -1 ? (yi >> 16) <= yt : (yi >> 16) >= yt)
+                vertical = false;
         }
         else
         {
-            xintercept = xtile << 16;
-            ytile = (int16_t)(yintercept >> 16);
-            HitVertWall();
-            return true;
+            if (xts == -1 ? (xi >> 16) <= xt : (xi >> 16) >= xt)
+                vertical = true;
         }
-    }
-    spotflat[xspot] = 1;
-    xtile = (int16_t)(xtile + xtilestep);
-    yintercept = Add32(yintercept, ystep);
-    xspot = (word)((xtile << 6) + (word)((uint32_t)yintercept >> 16));
-    return false;
-}
 
-static bool HorizCrossing()
-{
-    if ((uint32_t)xintercept > 0x3FFFFF || (uint16_t)ytile > 63)
-    {
-        HorizBorder();
-        return true;
-    }
-    tilehit = tileflat[yspot];
-    if (tilehit)
-    {
-        if (tilehit & TILE_DOOR_BIT)
+        if (vertical)
         {
-            const int32_t xb = Add32(xintercept, xstep >> 1);
-            if ((xb >> 16) == (xintercept >> 16)
-                && (xb & 0xFFFF) >= doorposition[tilehit & 0x7F & (DOOR_LIMIT - 1)])
+            if ((uint32_t)yi > 0x3FFFFF || (unsigned)xt > 63)
             {
-                xintercept = xb;
-                yintercept = (ytile << 16) + 0x8000;
-                xtile = (int16_t)(xb >> 16);
-                HitHorizDoor();
-                return true;
+                store();
+                VertBorder();
+                return;
             }
-        }
-        else if (tilehit == PUSHWALL_TILE)
-        {
-            if (HorizPushWall())
-                return true;
+            const byte t = tileflat[xs];
+            if (t)
+            {
+                store();
+                tilehit = t;
+                if (VertTileHit())
+                    return;
+            }
+            spotflat[xs] = 1;
+            xt += xts;
+            yi = (int32_t)((uint32_t)yi + yst);
+            xs = (word)((xt << 6) + (word)((uint32_t)yi >> 16));
         }
         else
         {
-            yintercept = ytile << 16;
-            xtile = (int16_t)(xintercept >> 16);
-            HitHorizWall();
-            return true;
+            if ((uint32_t)xi > 0x3FFFFF || (unsigned)yt > 63)
+            {
+                store();
+                HorizBorder();
+                return;
+            }
+            const byte t = tileflat[ys];
+            if (t)
+            {
+                store();
+                tilehit = t;
+                if (HorizTileHit())
+                    return;
+            }
+            spotflat[ys] = 1;
+            yt += yts;
+            xi = (int32_t)((uint32_t)xi + xst);
+            ys = (word)(((word)((uint32_t)xi >> 16) << 6) + yt);
         }
     }
-    spotflat[yspot] = 1;
-    ytile = (int16_t)(ytile + ytilestep);
-    xintercept = Add32(xintercept, xstep);
-    yspot = (word)(((word)((uint32_t)xintercept >> 16) << 6) + ytile);
-    return false;
 }
 
-// One ray per view column. The walk alternates between crossings of
-// vertical and horizontal grid lines, taking whichever comes first.
+// One ray per view column.
 void AsmRefresh()
 {
     const bool eyeinpushwall = MapTile(focaltx, focalty) == PUSHWALL_TILE;
@@ -737,23 +776,7 @@ void AsmRefresh()
 
         if (eyeinpushwall && EyeInPushWall())
             continue;
-
-        bool vertical = true;
-        for (;;)
-        {
-            if (vertical)
-            {
-                if (ytilestep == -1 ? (yintercept >> 16) <= ytile : (yintercept >> 16) >= ytile)
-                    vertical = false;
-            }
-            else
-            {
-                if (xtilestep == -1 ? (xintercept >> 16) <= xtile : (xintercept >> 16) >= xtile)
-                    vertical = true;
-            }
-            if (vertical ? VertCrossing() : HorizCrossing())
-                break;
-        }
+        CastRay();
     }
 }
 
@@ -930,6 +953,37 @@ const byte *SpritePage(int shape)
     return page;
 }
 
+// Fills `rows` rows of `width` bytes. Sprite spans are mostly a few pixels
+// wide, so short widths are written as two overlapping word stores.
+inline void FillRows(byte *dest, ptrdiff_t pitch, int rows, int width, byte colour)
+{
+    const uint64_t pattern = 0x0101010101010101ull * colour;
+    if (width >= 16)
+        for (; rows > 0; rows--, dest += pitch)
+            memset(dest, colour, (size_t)width);
+    else if (width >= 8)
+        for (; rows > 0; rows--, dest += pitch)
+        {
+            memcpy(dest, &pattern, 8);
+            memcpy(dest + width - 8, &pattern, 8);
+        }
+    else if (width >= 4)
+        for (; rows > 0; rows--, dest += pitch)
+        {
+            memcpy(dest, &pattern, 4);
+            memcpy(dest + width - 4, &pattern, 4);
+        }
+    else if (width >= 2)
+        for (; rows > 0; rows--, dest += pitch)
+        {
+            memcpy(dest, &pattern, 2);
+            memcpy(dest + width - 2, &pattern, 2);
+        }
+    else
+        for (; rows > 0; rows--, dest += pitch)
+            *dest = colour;
+}
+
 // Draws the posts of one texel column into the screen columns x0..x1-1.
 // The view globals are read once: stores through byte pointers could
 // otherwise make the compiler reload them for every row.
@@ -967,14 +1021,7 @@ void DrawSpriteColumn(const byte *page, int32_t post, int x0, int x1,
                 bottom = bottomlimit;
                 lastrow = true;
             }
-            byte *dest = column + top * pitch;
-            if (width >= 16)
-                for (int row = top; row < bottom; row++, dest += pitch)
-                    memset(dest, colour, (size_t)width);
-            else
-                for (int row = top; row < bottom; row++, dest += pitch)
-                    for (int x = 0; x < width; x++)
-                        dest[x] = colour;
+            FillRows(column + top * pitch, pitch, bottom - top, width, colour);
             if (lastrow)
                 break;
         }
