@@ -80,10 +80,12 @@ protected:
         LoadDataSet(MakeDataSet({MakeMap(0, kLevel)}));
     }
 
-    // Fresh level, then the view's own door and push-wall state.
+    // Fresh level, then the view's own door and push-wall state. No weapon
+    // in hand: these frames show the walls alone.
     static void Prepare(const View &v)
     {
         SetupLevel(0);
+        gamestate.weapon = -1;
         v.prepare();
         PlacePlayer(v.x, v.y, v.angle);
         frameon = 0;
@@ -122,6 +124,7 @@ TEST_F(RenderGolden, HeightStraightAhead)
     {
         SCOPED_TRACE(px);
         SetupLevel(0);
+        gamestate.weapon = -1;
         PlacePlayer(0, 2.5, 0);
         player->x = px;
         Render();
