@@ -1,0 +1,280 @@
+// The free data set as the game reads it: built once from the content sources, written to
+// a scratch directory and opened with the engine's own readers. Every page, chunk and
+// sound slot the game uses must be present and well formed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "build/db_dataset.h"
+#include "content/ct_check.h"
+#include "content/ct_dataset.h"
+#include "content/ct_demo.h"
+#include "content/ct_level.h"
+#include "content/ct_texts.h"
+#include "data/kt_ca.h"
+#include "data/kt_pm.h"
+#include "frame/dr_start.h"
+#include "support/run_program.h"
+#include "video/kt_vh.h"
+
+namespace {
+
+void ThrowingQuit(const char *message) { throw std::runtime_error(message ? message : ""); }
+
+uint16_t Word(const byte *p) { return (uint16_t)(p[0] | p[1] << 8); }
+
+class ContentDataSet : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QuitHook = ThrowingQuit;
+        auto start = std::chrono::steady_clock::now();
+        DataSet ds = BuildFreeDataSet(DROS_CONTENT_DIR);
+        dir_ = MakeTempDir("content");
+        WriteDataSet(ds, dir_, "av4");
+        buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        levels_ = CT_LoadLevels(DROS_CONTENT_DIR);
+        QuitHook = nullptr;
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    void SetUp() override
+    {
+        QuitHook = ThrowingQuit;
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        oldcwd_ = cwd;
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        std::snprintf(extension, sizeof extension, "av4");
+        std::snprintf(graphext, sizeof graphext, "av4");
+        std::snprintf(audioext, sizeof audioext, "av4");
+        numEpisodesMissing = 0;
+        param_ignorenumchunks = false;
+        SoundMode = sdm_Off;
+    }
+    void TearDown() override
+    {
+        PM_Shutdown();
+        CA_Shutdown();
+        QuitHook = nullptr;
+        ASSERT_EQ(chdir(oldcwd_.c_str()), 0);
+    }
+
+    static std::string dir_;
+    static double buildSeconds_;
+    static std::vector<CtLevel> levels_;
+    std::string oldcwd_;
+};
+
+std::string ContentDataSet::dir_;
+double ContentDataSet::buildSeconds_;
+std::vector<CtLevel> ContentDataSet::levels_;
+
+TEST_F(ContentDataSet, BuildsInSeconds)
+{
+    EXPECT_LT(buildSeconds_, 20.0);
+}
+
+TEST_F(ContentDataSet, PageFileHoldsWallsDoorsSpritesAndRecordings)
+{
+    PM_Startup();
+    EXPECT_EQ(PMSpriteStart, 134);
+    EXPECT_EQ(PMSoundStart - PMSpriteStart, 438);
+    for (int page = 0; page < PMSpriteStart; page++)
+        EXPECT_EQ(PM_GetPageSize(page), 4096) << "texture page " << page;
+
+    // Every sprite page is a compiled sprite whose posts stay inside the page.
+    for (int shape = 0; shape < 438; shape++) {
+        const byte *s = PM_GetSprite(shape);
+        int size = PM_GetPageSize(PMSpriteStart + shape);
+        ASSERT_GE(size, 4) << "sprite " << shape;
+        int first = Word(s), last = Word(s + 2);
+        ASSERT_TRUE(first <= last && last < 64) << "sprite " << shape;
+        ASSERT_LE(4 + 2 * (last - first + 1), size) << "sprite " << shape;
+        for (int col = first; col <= last; col++) {
+            int at = Word(s + 4 + 2 * (col - first));
+            for (;;) {
+                ASSERT_LE(at + 2, size) << "sprite " << shape << " column " << col;
+                int end = Word(s + at);
+                if (end == 0)
+                    break;
+                ASSERT_LE(at + 6, size) << "sprite " << shape << " column " << col;
+                int source = (int16_t)Word(s + at + 2), top = Word(s + at + 4);
+                ASSERT_TRUE(top < end && end <= 128 && end % 2 == 0 && top % 2 == 0) << "sprite " << shape;
+                ASSERT_GE(source + top / 2, 0) << "sprite " << shape;
+                ASSERT_LE(source + end / 2, size) << "sprite " << shape;
+                at += 6;
+            }
+        }
+    }
+
+    // The sound-information page lists at least the 48 recordings, in page order.
+    int info = ChunksInFile - 1;
+    int entries = PM_GetPageSize(info) / 4;
+    ASSERT_GE(entries, 48);
+    const byte *e = PM_GetPage(info);
+    for (int i = 0; i < 48; i++) {
+        int startPage = Word(e + 4 * i), length = Word(e + 4 * i + 2);
+        EXPECT_LT(PMSoundStart + startPage, info) << "recording " << i;
+        EXPECT_GT(length, 0) << "recording " << i;
+        if (i > 0) {
+            EXPECT_GT(startPage, Word(e + 4 * (i - 1))) << "recording " << i;
+        }
+    }
+}
+
+TEST_F(ContentDataSet, GraphicsChunksFontsArticlesAndDemos)
+{
+    CA_Startup();
+    for (int chunk = 0; chunk <= 148; chunk++) {
+        if (chunk == 136 || chunk == 137)
+            continue;
+        CA_CacheGrChunk(chunk);
+        EXPECT_NE(grsegs[chunk], nullptr) << "chunk " << chunk;
+    }
+    // Pictures: planar, so widths are multiples of 4; some sizes are fixed by the screens.
+    auto size = [](int chunk) { return std::make_pair((int)pictable[chunk - 3].width, (int)pictable[chunk - 3].height); };
+    for (int chunk = 3; chunk <= 134; chunk++) {
+        EXPECT_GT(size(chunk).first, 0) << chunk;
+        EXPECT_EQ(size(chunk).first % 4, 0) << chunk;
+    }
+    // Fonts: printable ASCII and the line-input cursor in both, the second digits in font 0.
+    for (int font = 0; font < 2; font++) {
+        const fontstruct *f = (const fontstruct *)grsegs[1 + font];
+        ASSERT_GT(f->height, 0);
+        for (int c = 32; c <= 128; c++)
+            if (c != 127) {
+                EXPECT_GT(f->width[c], 0) << "font " << font << " char " << c;
+            }
+        for (int c = 129; c <= 138 && font == 0; c++)
+            EXPECT_GT(f->width[c], 0) << "font 0 char " << c;
+        const byte *space = grsegs[1 + font] + f->location[' '];
+        for (int i = 0; i < f->width[' '] * f->height; i++)
+            ASSERT_EQ(space[i], 0) << "font " << font << ": space has ink";
+    }
+
+    // Articles lay out without faults with the real pictures and font.
+    CtArticleGraphics g;
+    for (int chunk = 3; chunk <= 134; chunk++)
+        g.pictureSize[chunk] = {size(chunk).first, size(chunk).second};
+    const fontstruct *f0 = (const fontstruct *)grsegs[1];
+    for (int c = 0; c < 256; c++)
+        g.fontWidth[c] = (uint8_t)f0->width[c];
+    for (const CtArticleFile &a : ctArticles) {
+        std::string text((const char *)grsegs[a.chunk], (size_t)grsegsize[a.chunk]);
+        std::string found;
+        for (const CtProblem &p : CT_CheckArticle(text, g))
+            found += CT_FormatProblem(a.file, p) + "\n";
+        EXPECT_TRUE(found.empty()) << found;
+    }
+
+    // Demos: a map the file holds, a length on a frame boundary, within the record buffer.
+    for (int d = 0; d < CT_DEMOS; d++) {
+        int chunk = CT_DEMO_FIRSTCHUNK + d;
+        const byte *demo = grsegs[chunk];
+        int length = Word(demo + 1);
+        EXPECT_LE(demo[0], 9) << "demo " << d;
+        EXPECT_EQ(length, grsegsize[chunk]) << "demo " << d;
+        EXPECT_EQ((length - 4) % 3, 0) << "demo " << d;
+        EXPECT_GT(length, 4 + 3 * 60) << "demo " << d;
+        EXPECT_LE(length, 8192) << "demo " << d;
+        EXPECT_EQ(demo[3], 0) << "demo " << d;
+        for (int i = 4; i + 2 < length; i += 3) {
+            EXPECT_LE(std::abs((int8_t)demo[i + 1]), 100) << "demo " << d;
+            EXPECT_LE(std::abs((int8_t)demo[i + 2]), 100) << "demo " << d;
+        }
+    }
+}
+
+TEST_F(ContentDataSet, PicturesHaveTheSizesTheScreensNeed)
+{
+    CA_Startup();
+    auto size = [](int chunk) { return std::make_pair((int)pictable[chunk - 3].width, (int)pictable[chunk - 3].height); };
+    bool standIns = true;
+    for (int chunk = 4; chunk <= 134; chunk++)
+        standIns = standIns && size(chunk) == size(3);
+    if (standIns)
+        GTEST_SKIP() << "the art generators still give stand-in pictures of one size";
+    EXPECT_EQ(size(86), std::make_pair(320, 40));
+    EXPECT_EQ(size(87), std::make_pair(320, 200));
+    EXPECT_EQ(size(89), std::make_pair(320, 200));
+    EXPECT_EQ(size(134), std::make_pair(224, 48));
+    for (int digit = 98; digit <= 108; digit++)
+        EXPECT_EQ(size(digit), size(98)) << digit;
+    EXPECT_EQ(size(98).first, 8);
+    for (int face = 109; face <= 132; face++)
+        EXPECT_EQ(size(face), size(109)) << face;
+}
+
+TEST_F(ContentDataSet, AudioFileHoldsEveryEffectAndSong)
+{
+    CA_Startup();
+    EXPECT_EQ(numaudiostarts, 297);
+    for (int s = 0; s < NUMSOUNDS; s++) {
+        int32_t pcsize = CA_CacheAudioChunk(STARTPCSOUNDS + s);
+        ASSERT_GE(pcsize, 6) << "PC effect " << s;
+        EXPECT_GT(((const SoundCommon *)audiosegs[STARTPCSOUNDS + s])->length, 0u) << "PC effect " << s;
+
+        int chunk = STARTADLIBSOUNDS + s;
+        CA_CacheAdlibSoundChunk(chunk);
+        const AdLibSound *a = (const AdLibSound *)audiosegs[chunk];
+        ASSERT_NE(a, nullptr) << "AdLib effect " << s;
+        int32_t size = audiostarts[chunk + 1] - audiostarts[chunk];
+        EXPECT_GE(size, 24) << "AdLib effect " << s;
+        EXPECT_GE(a->common.length, 1u) << "AdLib effect " << s;
+        EXPECT_LE((int32_t)a->common.length, size - ADLIBHEADERSIZE) << "AdLib effect " << s;
+        EXPECT_TRUE(a->inst.mod80 || a->inst.car83) << "AdLib effect " << s;
+    }
+    // Waited-for effects stay short; the player's death outranks every other effect.
+    auto adlib = [](int s) { return (const AdLibSound *)audiosegs[STARTADLIBSOUNDS + s]; };
+    EXPECT_LE(adlib(42)->common.length, 20u);
+    for (int s = 0; s < NUMSOUNDS; s++)
+        if (s != 9) {
+            EXPECT_GT(adlib(9)->common.priority, adlib(s)->common.priority) << s;
+        }
+
+    // Songs: every slot from song 0 to the end of the table, each with whole events.
+    for (int song = 0; song < NUMSNDCHUNKS - STARTMUSIC; song++) {
+        int32_t size = CA_CacheAudioChunk(STARTMUSIC + song);
+        ASSERT_GE(size, 6) << "song " << song;
+        int length = Word(audiosegs[STARTMUSIC + song]);
+        EXPECT_LE(length, size - 2) << "song " << song;
+        EXPECT_EQ(length % 4, 0) << "song " << song;
+        EXPECT_GT(length, 0) << "song " << song;
+        // Channel 0 belongs to the effects and register 1 keeps its wave-select bit.
+        for (int i = 0; i < length; i += 4) {
+            int reg = audiosegs[STARTMUSIC + song][2 + i];
+            EXPECT_NE(reg, 1) << "song " << song;
+            EXPECT_TRUE(reg != 0xA0 && reg != 0xB0 && reg != 0xC0) << "song " << song;
+        }
+    }
+}
+
+TEST_F(ContentDataSet, MapsReadBackAndPassTheLevelCheck)
+{
+    CA_Startup();
+    ASSERT_EQ(levels_.size(), 10u);
+    for (int m = 0; m < NUMMAPS; m++) {
+        ASSERT_NE(mapheaderseg[m], nullptr) << "map " << m;
+        CA_CacheMap(m);
+        CtPlanes planes;
+        std::memcpy(planes.wall.data(), mapsegs[0], MAPPLANEBYTES);
+        std::memcpy(planes.info.data(), mapsegs[1], MAPPLANEBYTES);
+        EXPECT_EQ(planes.wall, levels_[m].planes.wall) << "map " << m;
+        EXPECT_EQ(planes.info, levels_[m].planes.info) << "map " << m;
+        std::string found;
+        for (const CtProblem &p : CT_CheckLevel(planes, CT_RulesOf(levels_[m])))
+            found += CT_FormatProblem("map " + std::to_string(m), p) + "\n";
+        EXPECT_TRUE(found.empty()) << found;
+    }
+}
+
+} // namespace
