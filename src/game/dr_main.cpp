@@ -1,8 +1,8 @@
 // dr_main.cpp - the game state record and new game, the view geometry and
 // projection tables, and the attract loop.
 //
-// Until the title, demos and menus exist, the loop shows the screen and ends
-// the program normally on a key press or when the window is closed.
+// Until the title, demos and menus exist, the loop plays the chosen level
+// over and over; Escape or closing the window ends the program.
 #include "game/dr_main.h"
 #include "frame/dr_start.h"
 #include "video/kt_vl.h"
@@ -10,6 +10,7 @@
 #include "data/kt_ca.h"
 #include "game/dr_draw.h"
 #include "game/dr_game.h"
+#include "game/dr_play.h"
 #include "input/kt_in.h"
 
 #include <SDL.h>
@@ -186,8 +187,8 @@ void ShowViewSize(int size)
 //
 // Until the title, demos and menus exist, the program shows the chosen
 // level (--keplevel, default the first) from the player's start above the
-// status bar, revealed with the fizzle fade, and ends on a key press or
-// when the window is closed.
+// status bar, revealed with the fizzle fade, and plays it; when the level
+// ends it starts again from the player's start.
 
 static void ShowLevelView()
 {
@@ -207,8 +208,11 @@ static void ShowLevelView()
 
 void DemoLoop()
 {
-    ShowLevelView();
-    IN_ClearKeysDown();
-    IN_Ack();
-    Quit(nullptr);
+    // The level is played until it ends, then starts again from the top.
+    for (;;)
+    {
+        ShowLevelView();
+        startgame = false;
+        PlayLoop();
+    }
 }

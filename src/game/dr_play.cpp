@@ -19,6 +19,7 @@
 #define PLAY_HAVE_LATCHES 1
 #endif
 
+#include <cstdio>
 #include <cstring>
 
 // ---- bindings and this frame's controls ----------------------------------------
@@ -347,6 +348,7 @@ static void WriteDemoFrame()
 
 void PollControls()
 {
+    IN_StepEventScript();
     IN_ProcessEvents();
 
     if (demorecord || demoplayback)
@@ -711,4 +713,11 @@ void PlayLoop()
 
     if (playstate != play_died)
         FinishPaletteShifts();
+
+    if (IN_EventScriptActive())
+    {
+        printf("level ended: playstate %d, player at tile %d,%d\n",
+               (int)playstate, player->tilex, player->tiley);
+        fflush(stdout);
+    }
 }

@@ -12,6 +12,7 @@
 #define IN_HAVE_LATCHES 1
 #endif
 
+#include <cstdio>
 #include <cstring>
 
 bool          Keyboard[NUM_KEY_CODES];
@@ -275,6 +276,9 @@ void IN_Startup()
 
     MousePresent = true;
     IN_Started = true;
+
+    if (param_playscript[0])
+        IN_LoadEventScript(param_playscript);
 }
 
 void IN_Shutdown()
@@ -473,4 +477,93 @@ char IN_WaitForASCII()
         IN_WaitAndProcessEvents();
     LastASCII = 0;
     return result;
+}
+
+// ---- scripted input ---------------------------------------------------------------------
+
+char param_playscript[256];
+
+enum ScriptAction : uint8_t { script_down, script_up, script_quit };
+
+struct ScriptEvent
+{
+    int32_t      frame;
+    ScriptAction action;
+    int32_t      key;
+};
+
+static ScriptEvent scriptEvents[MAX_SCRIPT_EVENTS];
+static int         scriptCount, scriptNext;
+static int32_t     scriptFrame;
+static bool        scriptActive;
+
+// Reads the whole script at start-up; a line that does not parse ends the
+// program with its number.
+void IN_LoadEventScript(const char *path)
+{
+    FILE *file = fopen(path, "r");
+    if (!file)
+        Quit("Can't open %s!\n", path);
+
+    char    line[128];
+    int     lineno = 0;
+    int32_t lastframe = 0;
+    scriptCount = scriptNext = 0;
+    scriptFrame = 0;
+    while (fgets(line, sizeof(line), file))
+    {
+        lineno++;
+        char *hash = strchr(line, '#');
+        if (hash)
+            *hash = 0;
+        char    word[16] = "";
+        int32_t frame = 0, key = 0;
+        int     fields = sscanf(line, "%d %15s %d", &frame, word, &key);
+        if (fields <= 0)
+            continue;
+
+        ScriptEvent ev = {frame, script_quit, 0};
+        bool ok = frame >= lastframe && frame > 0 && scriptCount < MAX_SCRIPT_EVENTS;
+        if (ok && fields == 3 && !strcmp(word, "down"))
+            ev.action = script_down;
+        else if (ok && fields == 3 && !strcmp(word, "up"))
+            ev.action = script_up;
+        else if (!(ok && fields == 2 && !strcmp(word, "quit")))
+        {
+            fclose(file);
+            Quit("Bad line %d in the event script %s!", lineno, path);
+        }
+        ev.key = key;
+        scriptEvents[scriptCount++] = ev;
+        lastframe = frame;
+    }
+    fclose(file);
+    scriptActive = true;
+}
+
+void IN_StepEventScript()
+{
+    if (!scriptActive)
+        return;
+    scriptFrame++;
+    while (scriptNext < scriptCount && scriptEvents[scriptNext].frame <= scriptFrame)
+    {
+        const ScriptEvent &ev = scriptEvents[scriptNext++];
+        SDL_Event event{};
+        if (ev.action == script_quit)
+            event.type = SDL_QUIT;
+        else
+        {
+            bool down = ev.action == script_down;
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = (SDLKey)ev.key;
+        }
+        SDL_PushEvent(&event);
+    }
+}
+
+bool IN_EventScriptActive()
+{
+    return scriptActive;
 }
