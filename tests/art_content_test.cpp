@@ -6,12 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
 int LowestOpaqueRow(const ArtImage &img)
 {
     for (int y = img.height - 1; y >= 0; y--)
+        for (int x = 0; x < img.width; x++)
+            if (img.Opaque(x, y))
+                return y;
+    return -1;
+}
+
+int HighestOpaqueRow(const ArtImage &img)
+{
+    for (int y = 0; y < img.height; y++)
         for (int x = 0; x < img.width; x++)
             if (img.Opaque(x, y))
                 return y;
@@ -107,6 +117,10 @@ TEST(ArtSprites, EverySpriteHasTexelsAndFiguresStandOnTheFloor)
         SCOPED_TRACE("sprite " + std::to_string(s));
         EXPECT_EQ(LowestOpaqueRow(ArtSprite(s)), 63);
     }
+    // people and bosses fit under the top edge: no head is cut off
+    for (auto [first, last] : {std::pair{50, 287}, std::pair{296, 306}, std::pair{334, 407}})
+        for (int s = first; s <= last; s++)
+            EXPECT_GT(HighestOpaqueRow(ArtSprite(s)), 0) << "sprite " << s;
     // the demo marker keeps to a small corner of the square
     EXPECT_LT(LowestOpaqueRow(ArtSprite(0)), 16);
 }

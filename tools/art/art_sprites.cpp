@@ -26,7 +26,7 @@ enum Frame : uint8_t {
 ArtView FigureView()
 {
     ArtView v;
-    v.scale = 1.1f;
+    v.scale = 1.0f;
     return v;
 }
 
@@ -106,8 +106,8 @@ ArtLook BossLook()
     l.hat = M(RAMP_GREY, 0.4f, 0.9f);
     l.gear = M(RAMP_GREY, 0.3f, 0.85f);
     l.gun = GUN_TWIN_CHAIN;
-    l.width = 1.35f;
-    l.height = 1.08f;
+    l.width = 1.4f;
+    l.height = 1.0f;
     l.hatKind = HAT_HELMET;
     return l;
 }
@@ -137,7 +137,7 @@ ArtLook FakeLook()
     l.coat = true;
     l.hatKind = HAT_HOOD;
     l.gun = GUN_NONE;
-    l.height = 1.05f;
+    l.height = 0.98f;
     l.moustache = true;
     return l;
 }
@@ -152,8 +152,8 @@ ArtLook MechLook()
     l.boots = M(RAMP_GREY, 0.4f, 0.95f);
     l.armour = true;
     l.gun = GUN_QUAD;
-    l.width = 1.2f;
-    l.height = 1.06f;
+    l.width = 1.25f;
+    l.height = 1.0f;
     return l;
 }
 
@@ -183,7 +183,7 @@ ArtLook GiftLook()
     l.gun = GUN_LAUNCHER;
     l.width = 1.2f;
     l.belly = 0.5f;
-    l.height = 1.02f;
+    l.height = 1.0f;
     return l;
 }
 
@@ -211,7 +211,7 @@ ArtLook FatLook()
     l.gun = GUN_LAUNCHER_AND_GUN;
     l.width = 1.3f;
     l.belly = 1.0f;
-    l.height = 1.04f;
+    l.height = 1.0f;
     return l;
 }
 
@@ -256,7 +256,7 @@ ArtImage PersonFrame(const ArtLook &look, Frame f, float yaw, int fallDir = 1)
         p.hipL = p.hipR = 18;
         p.shL = p.shR = -30;
         p.spreadL = p.spreadR = 40 + step * 8;
-        centre = step >= 2;
+        centre = true;
         break;
     }
     case F_CORPSE:
@@ -646,7 +646,7 @@ ArtImage RunnerSprite(int i)
         break;
     case 5:     // in the air, arms up, yelling
     case 6:
-        p.shL = p.shR = 165;
+        p.shL = p.shR = 150;
         p.elbowL = p.elbowR = 10;
         p.spreadL = p.spreadR = 25;
         p.kneeL = 40;
@@ -654,7 +654,7 @@ ArtImage RunnerSprite(int i)
         p.hipL = 20;
         p.mouth = i == 5 ? 0.8f : 0.3f;
         v.alignBottom = false;
-        v.ground = i == 5 ? 55.0f : 59.0f;
+        v.ground = i == 5 ? 59.0f : 62.0f;
         break;
     default:    // the final pose: fists raised
         p.shL = p.shR = 160;
