@@ -94,4 +94,37 @@ TEST_F(DataSetFiles, BaseSetHeadersLeaveTheLastChunksAbsent)
     }
 }
 
+// The game itself, started on a set with one damaged or missing file, ends
+// with the message that names it and a failure status.
+TEST_F(DataSetFiles, TheGameStopsOnADamagedFileWithItsName)
+{
+    struct Case
+    {
+        const char *file;
+        bool remove;            // else cut to 5 bytes
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {"vswap.av4", false, "vswap.av4 is damaged!"},
+        {"gamemaps.av4", true, "Can't open gamemaps.av4!"},
+        {"vgadict.av4", false, "vgadict.av4 is damaged!"},
+        {"audiohed.av4", true, "Can't open audiohed.av4!"},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string dir = MakeTempDir("dataset");
+        WriteDataSet(Set(), dir, "av4");
+        const std::string path = dir + "/" + c.file;
+        if (c.remove)
+            std::remove(path.c_str());
+        else
+            std::filesystem::resize_file(path, 5);
+        ProgramResult r = RunGame({"--nowait"}, dir);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.file << ": " << r.out;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+}
+
 } // namespace
