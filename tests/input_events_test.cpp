@@ -8,6 +8,7 @@
 
 #include "frame/dr_start.h"
 #include "input/kt_in.h"
+#include "video/kt_vl.h"
 
 namespace {
 
@@ -22,9 +23,16 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(320, 200, 8, 0), nullptr) << SDL_GetError();
+        screenWidth = 320;
+        screenHeight = 200;
+        fullscreen = false;
+        VL_SetVGAPlaneMode();
     }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void TearDownTestSuite()
+    {
+        VL_Shutdown();
+        SDL_Quit();
+    }
 
     void SetUp() override
     {

@@ -412,6 +412,21 @@ TEST_F(Play, PauseDuringDemoPlaybackDoesNothing)
     Paused = false;
 }
 
+TEST_F(Play, PauseWaitsForAKeyAndDropsTheTimeSpent)
+{
+    for (bool viaButton : {false, true})
+    {
+        lasttimecount = 5;
+        Paused = !viaButton;
+        buttonstate[bt_pause] = viaButton;
+        std::thread key([] { PushKeyLater(SDLK_SPACE); });
+        CheckKeys();
+        key.join();
+        EXPECT_FALSE(Paused);
+        EXPECT_GE(lasttimecount, GetTimeCount() - 2) << "the pause is not game time";
+    }
+}
+
 TEST_F(Play, FullKitCheat)
 {
     BuildLevel({"#####", "#000#", "#####"});
@@ -428,7 +443,7 @@ TEST_F(Play, FullKitCheat)
     EXPECT_EQ(gamestate.ammo, 250);
     EXPECT_EQ(gamestate.keys, 3);
     EXPECT_EQ(gamestate.score, 0);
-    EXPECT_EQ(gamestate.leveltics, 42100);
+    EXPECT_EQ((int32_t)gamestate.leveltics, 42100);
     EXPECT_EQ(gamestate.topweapon, weapon_chaingun);
     EXPECT_FALSE(Keyboard['a']);
 }

@@ -12,12 +12,9 @@
 #include "game/dr_game.h"
 #include "game/dr_main.h"
 #include "input/kt_in.h"
+#include "video/kt_vh.h"
 #include "video/kt_vl.h"
 
-#if __has_include("video/kt_vh.h")
-#include "video/kt_vh.h"
-#define PLAY_HAVE_LATCHES 1
-#endif
 
 #include <cstdio>
 #include <cstring>
@@ -111,13 +108,6 @@ static void ControlPanelSeam(ScanCode scan)
 {
     if (scan == sc_Escape || scan == sc_F10)
         Quit(nullptr);
-}
-
-static void DrawPausePicture()
-{
-#ifdef PLAY_HAVE_LATCHES
-    LatchDrawPic(16, 64, PAUSE_PICTURE);
-#endif
 }
 
 // ---- actors ---------------------------------------------------------------------------
@@ -427,7 +417,7 @@ static void CheatFullKit()
 static void PauseGame()
 {
     int offset = StopMusic();
-    DrawPausePicture();
+    LatchDrawPic(16, 64, PAUSE_PICTURE);
     VH_UpdateScreen();
     IN_Ack();
     Paused = false;

@@ -7,10 +7,7 @@
 
 #include "frame/dr_start.h"
 #include "video/kt_vl.h"
-#if __has_include("video/kt_vh.h")
 #include "video/kt_vh.h"
-#define IN_HAVE_LATCHES 1
-#endif
 
 #include <cstdio>
 #include <cstring>
@@ -193,10 +190,8 @@ static void FocusChange(const SDL_ActiveEvent &active)
         NeedRestore = true;
     else if (NeedRestore)
     {
-#ifdef IN_HAVE_LATCHES
         FreeLatchMem();
         LoadLatchMem();
-#endif
         NeedRestore = false;
     }
 }
