@@ -677,8 +677,8 @@ ArtView HandView()
     v.perspective = true;
     v.pitch = 0;
     v.eye = {0, 0, 0};
-    v.focal = 92;
-    v.ground = 2;
+    v.focal = 60;
+    v.ground = 20;
     v.alignBottom = false;
     v.light = {-0.4f, 0.8f, 0.45f};
     v.ambient = 0.4f;
@@ -703,8 +703,8 @@ void Arm(ArtModel &m, V3 hand, V3 elbow)
 ArtImage KnifeSprite(int frame)
 {
     // rest, draw back, stab, slash across, return
-    static const V3 hands[5] = {{2.5f, -5.5f, -11}, {3.5f, -4.2f, -9.5f}, {0.8f, -3.2f, -15}, {-1.0f, -3.8f, -13}, {2.2f, -5.2f, -10.5f}};
-    static const float tilt[5] = {30, 60, 10, -25, 40};
+    static const V3 hands[5] = {{2.5f, -5.5f, -11}, {3.5f, -4.2f, -9.5f}, {0.8f, -3.2f, -15}, {-1.5f, -3.6f, -13}, {2.2f, -5.2f, -10.5f}};
+    static const float tilt[5] = {30, 60, 10, 20, 40};
     ArtModel m;
     V3 h = hands[frame];
     Arm(m, h, h + V3{3.5f, -6, 7});
