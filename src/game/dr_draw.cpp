@@ -152,54 +152,31 @@ int CalcHeight()
     return heightnumerator / (z >> 8);
 }
 
-// Draws the pending post bottom-up with an error counter: each texel covers
-// step / 32 pixels, and the 64 texels cover 2 * half pixels around the
-// horizon. Pixels below the view are skipped, the top is clipped.
+// Draws the pending post. The post is 2 * half pixels tall around the
+// horizon row and each texel covers half / 32 of them, counted from the
+// post's lowest row up: the texel of row r is 63 - (32 * (lowest - r)) /
+// half, exactly what stepping an error counter up from the bottom gives.
+// Rows below the view are skipped, the top is clipped. The quotient is
+// stepped without a division or a branch per pixel: n * m >> 40 with
+// m = 2^40 / half rounded up is exact for every n below 2^27 (the error
+// stays under 1 / half).
 void ScalePost()
 {
     const int half = wallheight[postx] >> 3;
-    const int step = half > 0 ? half : 100;
-
-    int toprow = halfviewheight - half;
-    if (toprow < 0)
-        toprow = 0;
-    const int32_t top = toprow * vbufPitch + postx;
-
-    int row = halfviewheight + half - 1;
-    int texel = 63;
-    int count = half;
-    while (row >= viewheight)
-    {
-        count -= 32;
-        while (count <= 0)
-        {
-            count += step;
-            texel--;
-        }
-        row--;
-    }
-    if (texel < 0)
+    if (half <= 0)
         return;
+    const int lowest = halfviewheight + half - 1;
+    const int top = halfviewheight - half > 0 ? halfviewheight - half : 0;
+    const int bottom = lowest < viewheight - 1 ? lowest : viewheight - 1;
 
-    byte color = postsource[texel];
-    int32_t offset = row * vbufPitch + postx;
-    while (offset >= top)
-    {
-        vbuf[offset] = color;
-        count -= 32;
-        if (count <= 0)
-        {
-            do
-            {
-                count += step;
-                texel--;
-            } while (count <= 0);
-            if (texel < 0)
-                return;
-            color = postsource[texel];
-        }
-        offset -= vbufPitch;
-    }
+    const uint64_t m = ((uint64_t)1 << 40) / (uint64_t)half + 1;
+    const uint64_t stepm = 32 * m;
+    uint64_t acc = (uint64_t)(32 * (lowest - top)) * m;
+    const byte *source = postsource + 63;
+    const ptrdiff_t pitch = vbufPitch;
+    byte *dest = vbuf + top * pitch + postx;
+    for (int r = top; r <= bottom; r++, acc -= stepm, dest += pitch)
+        *dest = source[-(int)(acc >> 40)];
 }
 
 // ---- hit functions -----------------------------------------------------------------------
