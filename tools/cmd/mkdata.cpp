@@ -6,9 +6,9 @@
 #include <string>
 
 #include "build/db_dataset.h"
-#include "build/db_synthetic.h"
+#include "content/ct_dataset.h"
 
-static DataSet BuildDataSet() { return DB_SyntheticDataSet(); }
+static DataSet BuildDataSet() { return BuildFreeDataSet(DROS_CONTENT_DIR); }
 
 int main(int argc, char *argv[])
 {
