@@ -10,29 +10,29 @@ using namespace data_fixture;
 
 namespace {
 
-struct PageSpec
+struct PageEntry
 {
     std::optional<Bytes> data;     // no value: absent page
     unsigned storedlength = 0;     // length table entry (0: the data's size)
 };
 
 // A page file with the pages back to back after the tables, in page order.
-Bytes MakePageFile(const std::vector<PageSpec> &pages, int spritestart, int soundstart)
+Bytes MakePageFile(const std::vector<PageEntry> &pages, int spritestart, int soundstart)
 {
     Bytes file;
     Put16(file, (unsigned)pages.size());
     Put16(file, (unsigned)spritestart);
     Put16(file, (unsigned)soundstart);
     uint32_t pos = 6 + 6 * (uint32_t)pages.size();
-    for (const PageSpec &p : pages)
+    for (const PageEntry &p : pages)
     {
         Put32(file, p.data ? pos : 0);
         if (p.data)
             pos += (uint32_t)p.data->size();
     }
-    for (const PageSpec &p : pages)
+    for (const PageEntry &p : pages)
         Put16(file, p.storedlength ? p.storedlength : (p.data ? (unsigned)p.data->size() : 0));
-    for (const PageSpec &p : pages)
+    for (const PageEntry &p : pages)
         if (p.data)
             file.insert(file.end(), p.data->begin(), p.data->end());
     return file;
