@@ -16,6 +16,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifndef O_BINARY
+#define O_BINARY 0      // POSIX files have no text mode
+#endif
+
 byte bufferseg[BUFFERSIZE];
 
 word     RLEWtag = 0;
@@ -86,7 +90,7 @@ void CAL_FileName(char (&name)[16], const char *stem, const char *ext)
 
 int CAL_Open(const char *name)
 {
-    return open(name, O_RDONLY);
+    return open(name, O_RDONLY | O_BINARY);
 }
 
 int64_t CAL_FileSize(int fd)
@@ -173,7 +177,7 @@ bool CA_LoadFile(const char *filename, byte **buffer, int32_t *length)
 bool CA_WriteFile(const char *filename, const void *data, int32_t length)
 {
     // Truncated on open: the file holds exactly these bytes afterwards.
-    int fd = open(filename, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = open(filename, O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
     if (fd < 0)
         return false;
     const byte *src = (const byte *)data;

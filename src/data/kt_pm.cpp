@@ -21,6 +21,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
+
+#ifndef O_BINARY
+#define O_BINARY 0      // POSIX files have no text mode
+#endif
 #include <vector>
 
 int32_t ChunksInFile = 0;
@@ -77,7 +81,7 @@ void PM_Startup()
     snprintf(pmfilename, sizeof(pmfilename), "vswap.%s", extension);
 
     PML_File file;
-    file.fd = open(pmfilename, O_RDONLY);
+    file.fd = open(pmfilename, O_RDONLY | O_BINARY);
     if (file.fd < 0)
         CA_CannotOpen(pmfilename);
 
