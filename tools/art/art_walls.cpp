@@ -612,8 +612,8 @@ ArtImage DoorPanel(int kind)
     if (kind == 1) {        // the jamb: a steel channel the door slides into
         Plates(img, RAMP_GREY, 0.25f, 0.7f, 64, 16, 555);
         for (int y = 0; y < S; y++)
-            for (int x = 26; x < 38; x++)
-                Px(img, x, y) = ArtShade(RAMP_GREY, x < 28 || x > 35 ? 0.4f : 0.9f);
+            for (int x = 29; x < 35; x++)
+                Px(img, x, y) = ArtShade(RAMP_GREY, x == 29 ? 0.85f : x == 34 ? 0.2f : 0.7f);
         return img;
     }
     if (kind == 2) {        // exit lift: two brushed steel leaves and a lit panel
@@ -640,9 +640,15 @@ ArtImage DoorPanel(int kind)
                 t = 0.1f;
             else if (y % 16 == 3)
                 t = 0.85f;
-            Px(img, x, y) = ArtShade(RAMP_CYAN, t, 0.5f, 1.0f);
+            Px(img, x, y) = ArtShade(RAMP_TEAL, t, 0.35f, 0.95f);
         }
-    ArtBevel(img, 0, 0, 64, 64, 119, 127);
+    ArtBevel(img, 0, 0, 64, 64, 241, 253);
+    for (int i = 4; i < 64; i += 8) {
+        Px(img, 3, i) = Px(img, 60, i) = 239;
+        Px(img, 4, i + 1) = Px(img, 61, i + 1) = 254;
+    }
+    ArtRect(img, 22, 8, 20, 5, 0);          // viewing slit
+    ArtBevel(img, 21, 7, 22, 7, 254, 241);
     ArtRect(img, 50, 28, 6, 8, 24);
     ArtRect(img, 51, 29, 4, 6, 20);
     if (kind == 3) {        // locked: a key plate with a red band
