@@ -335,3 +335,52 @@ TEST(SpriteActors, SeenOnReachedOrOpenNeighbourTilesOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpriteScale, DamagedSpritePagesDrawNothing)
+{
+    BlankView(320, 200, 19);
+    byte *page = PM_GetSprite(423);
+    const int32_t size = PM_GetPageSize(PMSpriteStart + 423);
+    const std::vector<byte> saved(page, page + size);
+    auto put = [&](int32_t offset, word value) {
+        page[offset] = (byte)value;
+        page[offset + 1] = (byte)(value >> 8);
+    };
+    auto get = [&](int32_t offset) { return (word)(page[offset] | page[offset + 1] << 8); };
+    const word post = get(4);                   // the first column's post list
+
+    const struct { const char *what; int32_t offset; word value; } cases[] = {
+        {"last column past 63", 2, 64},
+        {"first column after the last", 0, 40},
+        {"post list outside the page", 4, (word)size},
+        {"post ends past row 64", post, 130},
+        {"texels before the page", post + 2, 0x8000},
+        {"texels past the page", post + 2, (word)(size - 10)},
+    };
+    for (const auto &c : cases)
+    {
+        if (c.offset == 0)
+            put(2, 30);
+        put(c.offset, c.value);
+        ScaleShape(viewwidth / 2, 423, 1200);
+        SimpleScaleShape(viewwidth / 2, 423, viewheight);
+        int drawn = 0;
+        for (int y = 0; y < viewheight; y++)
+            for (int x = 0; x < viewwidth; x++)
+                drawn += ViewPixel(x, y) != kBlank;
+        EXPECT_EQ(drawn, 0) << c.what;
+        std::copy(saved.begin(), saved.end(), page);
+    }
+    ScaleShape(viewwidth / 2, 423, 1200);       // the intact sprite draws again
+    EXPECT_NE(ViewPixel(viewwidth / 2, halfviewheight), kBlank);
+
+    // Shapes outside the sprite range draw nothing either.
+    BlankView(320, 200, 19);
+    ScaleShape(viewwidth / 2, -1, 1200);
+    ScaleShape(viewwidth / 2, PMSoundStart - PMSpriteStart, 1200);
+    EXPECT_EQ(ViewPixel(viewwidth / 2, halfviewheight), kBlank);
+}
+
+} // namespace
