@@ -3,6 +3,9 @@
 // counters and the level number.
 #include "render_fixture.h"
 
+// gamestate is packed: its fields are compared as values (+field), never
+// bound to references.
+
 namespace {
 
 using namespace render_fixture;
@@ -179,7 +182,7 @@ TEST_F(LevelSetup, SecretsAndCounters)
 {
     Load({"AAAAAA", "A....A", "AAAAAA"}, {{1, 0, PUSHWALL_CODE}, {2, 0, PUSHWALL_CODE}});
     SetupLevel(0);
-    EXPECT_EQ(gamestate.secretsonlevel, 2);
+    EXPECT_EQ(+gamestate.secretsonlevel, 2);
 
     // A restored game keeps its counters.
     gamestate.secretsonlevel = 7;
@@ -188,16 +191,16 @@ TEST_F(LevelSetup, SecretsAndCounters)
     loadedgame = true;
     SetupGameLevel();
     loadedgame = false;
-    EXPECT_EQ(gamestate.secretsonlevel, 7);
-    EXPECT_EQ(gamestate.killsmade, 3);
-    EXPECT_EQ(gamestate.leveltics, 99);
+    EXPECT_EQ(+gamestate.secretsonlevel, 7);
+    EXPECT_EQ(+gamestate.killsmade, 3);
+    EXPECT_EQ(+gamestate.leveltics, 99);
 
     // A fresh start clears them.
     pwallstate = 5;
     SetupGameLevel();
-    EXPECT_EQ(gamestate.secretsonlevel, 2);
-    EXPECT_EQ(gamestate.killsmade, 0);
-    EXPECT_EQ(gamestate.leveltics, 0);
+    EXPECT_EQ(+gamestate.secretsonlevel, 2);
+    EXPECT_EQ(+gamestate.killsmade, 0);
+    EXPECT_EQ(+gamestate.leveltics, 0);
     EXPECT_EQ(pwallstate, 0);
 }
 

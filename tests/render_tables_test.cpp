@@ -2,6 +2,9 @@
 // the wall texture tables and the new-game record.
 #include "render_fixture.h"
 
+// gamestate is packed: its fields are compared as values (+field), never
+// bound to references.
+
 namespace {
 
 using render_fixture::SetMode;
@@ -127,21 +130,21 @@ TEST(RenderTables, NewGameStartsFresh)
     LevelRatios[4].kill = 77;
     startgame = false;
     NewGame(2, 1);
-    EXPECT_EQ(gamestate.difficulty, 2);
-    EXPECT_EQ(gamestate.episode, 1);
-    EXPECT_EQ(gamestate.mapon, 0);
-    EXPECT_EQ(gamestate.score, 0);
-    EXPECT_EQ(gamestate.levelscore, 0);
-    EXPECT_EQ(gamestate.nextlifescore, 40000);
-    EXPECT_EQ(gamestate.lives, 3);
-    EXPECT_EQ(gamestate.health, 100);
-    EXPECT_EQ(gamestate.ammo, 8);
-    EXPECT_EQ(gamestate.keys, 0);
-    EXPECT_EQ(gamestate.weapon, weapon_pistol);
-    EXPECT_EQ(gamestate.topweapon, weapon_pistol);
-    EXPECT_EQ(gamestate.pickedweapon, weapon_pistol);
-    EXPECT_EQ(gamestate.victoryrun, 0);
-    EXPECT_EQ(gamestate.leveltics, 0);
+    EXPECT_EQ(+gamestate.difficulty, 2);
+    EXPECT_EQ(+gamestate.episode, 1);
+    EXPECT_EQ(+gamestate.mapon, 0);
+    EXPECT_EQ(+gamestate.score, 0);
+    EXPECT_EQ(+gamestate.levelscore, 0);
+    EXPECT_EQ(+gamestate.nextlifescore, 40000);
+    EXPECT_EQ(+gamestate.lives, 3);
+    EXPECT_EQ(+gamestate.health, 100);
+    EXPECT_EQ(+gamestate.ammo, 8);
+    EXPECT_EQ(+gamestate.keys, 0);
+    EXPECT_EQ(+gamestate.weapon, weapon_pistol);
+    EXPECT_EQ(+gamestate.topweapon, weapon_pistol);
+    EXPECT_EQ(+gamestate.pickedweapon, weapon_pistol);
+    EXPECT_EQ(+gamestate.victoryrun, 0);
+    EXPECT_EQ(+gamestate.leveltics, 0);
     const byte *raw = (const byte *)&gamestate;
     for (int i = 62; i < 70; i++)
         EXPECT_EQ(raw[i], 0) << i;
