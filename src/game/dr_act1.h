@@ -60,9 +60,11 @@ void InitStaticList();
 void SpawnStatic(int tilex, int tiley, int type);
 void PlaceItemType(int itemtype, int tilex, int tiley);
 
-// Pickup collection seam: the sprite pass calls it when the view touches a
-// pickup. It removes the object (shape -1) once the pickup is taken.
+// The sprite pass calls GetBonus when the view touches a pickup; a taken
+// pickup is removed (shape -1). Until the pickup effects exist, a stand-in
+// takes everything and keeps the kind of the last pickup in lastbonuskind.
 void GetBonus(statstruct *check);
+extern int lastbonuskind;
 
 // ---- doors ----------------------------------------------------------------------
 
