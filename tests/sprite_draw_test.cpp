@@ -384,3 +384,21 @@ TEST(SpriteScale, DamagedSpritePagesDrawNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpritePickup, TakenUnderThePlayerWhateverTheRaysReached)
+{
+    for (int angle : {0, 90, 180, 270})
+    {
+        Frame(320, 200, 19, 10.5, 4.5, angle);
+        const statstruct *treasure = nullptr;
+        for (const statstruct *st = statobjlist; st != laststatobj; st++)
+            if (st->tilex == 10 && st->tiley == 4)
+                treasure = st;
+        ASSERT_NE(treasure, nullptr);
+        EXPECT_EQ(treasure->shape, -1) << angle;
+    }
+}
+
+} // namespace
