@@ -154,21 +154,21 @@ void ArtBuildPerson(ArtModel &m, const ArtLook &L, const ArtPose &P)
         } else {
             m.Ball({0, 50.6f * k, 0.3f * k}, {4.2f * hs * k, 5.0f * hs * k, 4.6f * hs * k}, L.skin);
             for (int side : {1, -1}) {
-                V3 eye{side * 1.6f * k, 51.6f * k, 4.3f * hs * k};
+                V3 eye{side * 1.6f * k, 50.9f * k, 4.3f * hs * k};
                 m.Ball(eye, {0.95f * k, 0.75f * k, 0.6f * k}, L.mutant ? ArtMat{RAMP_RED, 0.0f, 0.2f, true} : MAT_EYE);
-                m.Ball({side * 1.7f * k, 52.6f * k, 4.2f * hs * k}, {1.2f * k, 0.35f * k, 0.4f * k}, L.hair);
+                m.Ball({side * 1.7f * k, 52.0f * k, 4.1f * hs * k}, {1.2f * k, 0.35f * k, 0.4f * k}, L.hair);
                 m.Ball({side * 4.1f * hs * k, 50.6f * k, 0}, {0.7f * k, 1.3f * k, 1.0f * k}, L.skin);
             }
-            m.Ball({0, 50.2f * k, 4.9f * hs * k}, {0.6f * k, 1.0f * k, 0.7f * k}, L.skin);
-            m.Box({0, 48.2f * k, 4.1f * hs * k}, {1.4f * k, (0.3f + P.mouth) * k, 0.5f * k}, ArtMat{RAMP_RED, 0.6f, 1.0f});
+            m.Ball({0, 49.6f * k, 4.8f * hs * k}, {0.6f * k, 0.9f * k, 0.7f * k}, L.skin);
+            m.Box({0, 47.9f * k, 4.0f * hs * k}, {1.4f * k, (0.3f + P.mouth) * k, 0.5f * k}, ArtMat{RAMP_RED, 0.6f, 1.0f});
             if (L.glasses)
-                m.Box({0, 51.6f * k, 4.7f * k}, {3.2f * k, 0.55f * k, 0.3f * k}, ArtMat{RAMP_SKY, 0.3f, 0.9f});
+                m.Box({0, 50.9f * k, 4.7f * k}, {3.2f * k, 0.55f * k, 0.3f * k}, ArtMat{RAMP_SKY, 0.3f, 0.9f});
             if (L.moustache)
-                m.Box({0, 49.1f * k, 4.7f * k}, {1.9f * k, 0.5f * k, 0.45f * k}, L.hair);
+                m.Box({0, 48.7f * k, 4.6f * k}, {1.9f * k, 0.5f * k, 0.45f * k}, L.hair);
             switch (L.hatKind) {
             case HAT_HELMET:
-                m.Ball({0, 52.9f * k, -0.1f * k}, {5.0f * k, 3.9f * k, 5.3f * k}, L.hat);
-                m.Cyl({0, 51.6f * k, -0.1f * k}, {5.3f * k, 0.45f * k, 5.6f * k}, L.hat);
+                m.Ball({0, 54.6f * k, -0.4f * k}, {5.0f * k, 3.6f * k, 5.2f * k}, L.hat);
+                m.Cyl({0, 53.6f * k, -0.4f * k}, {5.2f * k, 0.35f * k, 5.5f * k}, L.hat);
                 break;
             case HAT_CAP:
                 m.Cyl({0, 54.6f * k, -0.3f * k}, {4.9f * k, 1.6f * k, 5.2f * k}, L.hat);

@@ -307,8 +307,8 @@ ArtImage PersonFrame(const ArtLook &look, Frame f, float yaw, int fallDir = 1)
         Fall(m, fall, fallDir);
     if (pool) {
         ArtModel blood;
-        ArtBuildPool(blood, 14, 5, RAMP_RED, 9);
-        blood.Transform(M3{}, {-fallDir * 14.0f, 0, 2});
+        ArtBuildPool(blood, 13, 8, RAMP_RED, 9);
+        blood.Transform(M3{}, {-fallDir * 12.0f, 0, 6});
         m.prims.insert(m.prims.end(), blood.prims.begin(), blood.prims.end());
     }
     ArtView v = FigureView();
