@@ -79,8 +79,8 @@ bool      palshifted;
 //
 // The sound manager, the text windows and menus, the play screen and the
 // status bar are separate layers. Until they are in, these stand for them:
-// music and recorded sound are silent, messages are not shown, the borders
-// are left as they are. Escape and F10 end the program (the control panel
+// music and recorded sound are silent, messages are not shown, the play
+// screen is not redrawn after a menu. Escape and F10 end the program (the control panel
 // would offer that); F7 to F9 and F1 to F6 do nothing.
 
 static int  MusicOffSeam() { return 0; }
@@ -90,8 +90,6 @@ static void StopDigitizedSeam() {}
 static void UpdateSoundLocSeam() {}
 static void MessageSeam(const char * /*text*/) {}
 static void ClearSplitSeam() {}
-static void DrawPlayBorderSeam() {}
-static void DrawPlayBorderSidesSeam() {}
 static void DrawPlayScreenSeam() {}
 static void DrawWindowSeam(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
 static void SetTextColorSeam(int /*fore*/, int /*back*/) {}
@@ -411,7 +409,7 @@ static void CheatFullKit()
     IN_ClearKeysDown();
     IN_Ack();
     if (viewsize <= 16)
-        DrawPlayBorderSeam();
+        DrawPlayBorder();
 }
 
 static void PauseGame()
@@ -461,7 +459,7 @@ void CheckKeys()
         ShowPlayMessage("Debugging keys are\nnow available!");
         IN_ClearKeysDown();
         IN_Ack();
-        DrawPlayBorderSidesSeam();
+        DrawPlayBorderSides();
         DebugOk = true;
     }
 
@@ -475,7 +473,7 @@ void CheckKeys()
         IN_ClearKeysDown();
         IN_Ack();
         if (viewsize <= 17)
-            DrawPlayBorderSeam();
+            DrawPlayBorder();
     }
 
     if (buttonstate[bt_pause])
@@ -491,7 +489,7 @@ void CheckKeys()
         StopDigitizedSeam();
         ClearSplitSeam();
         ControlPanelSeam(scan);
-        DrawPlayBorderSidesSeam();
+        DrawPlayBorderSides();
         SetTextColorSeam(0, 15);
         IN_ClearKeysDown();
         return;
@@ -507,7 +505,7 @@ void CheckKeys()
     {
         SetTextColorSeam(0, 15);
         if (DebugKeysSeam() && viewsize <= 19)
-            DrawPlayBorderSeam();
+            DrawPlayBorder();
         RecenterMouse();
         lasttimecount = GetTimeCount();
     }
