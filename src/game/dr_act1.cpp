@@ -14,8 +14,10 @@
 
 // ---- sound seams -------------------------------------------------------------
 //
-// The effects the world requests; they reach the sound layer through these
-// two calls so that the rest of the module does not depend on it.
+// The effects the world requests go through these two calls. They are
+// silent until the sound layer exists; then WorldSound becomes
+// SD_PlaySound(sound) and WorldSoundAtTile PlaySoundLocGlobal(sound, gx, gy)
+// at the tile's centre.
 
 namespace {
 
@@ -31,8 +33,8 @@ void WorldSound(int sound)
 
 void WorldSoundAtTile(int sound, int tilex, int tiley)
 {
-    fixed gx = (tilex << TILESHIFT) + TILE_UNITS / 2;
-    fixed gy = (tiley << TILESHIFT) + TILE_UNITS / 2;
+    const fixed gx = (tilex << TILESHIFT) + TILE_UNITS / 2;
+    const fixed gy = (tiley << TILESHIFT) + TILE_UNITS / 2;
     (void)sound;
     (void)gx;
     (void)gy;
