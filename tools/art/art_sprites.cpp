@@ -107,7 +107,7 @@ ArtLook BossLook()
     l.gear = M(RAMP_GREY, 0.3f, 0.85f);
     l.gun = GUN_TWIN_CHAIN;
     l.width = 1.4f;
-    l.height = 1.0f;
+    l.height = 1.02f;
     l.hatKind = HAT_HELMET;
     return l;
 }
@@ -153,7 +153,7 @@ ArtLook MechLook()
     l.armour = true;
     l.gun = GUN_QUAD;
     l.width = 1.25f;
-    l.height = 1.0f;
+    l.height = 1.05f;
     return l;
 }
 
@@ -183,7 +183,7 @@ ArtLook GiftLook()
     l.gun = GUN_LAUNCHER;
     l.width = 1.2f;
     l.belly = 0.5f;
-    l.height = 1.0f;
+    l.height = 1.03f;
     return l;
 }
 
@@ -211,7 +211,7 @@ ArtLook FatLook()
     l.gun = GUN_LAUNCHER_AND_GUN;
     l.width = 1.3f;
     l.belly = 1.0f;
-    l.height = 1.0f;
+    l.height = 1.04f;
     return l;
 }
 
@@ -419,6 +419,7 @@ ArtImage SyringeSprite(int frame)
     m.Cyl(V3{0, 32, 0} + r * V3{0, 7.5f, 0}, {0.4f, 3.0f, 0.4f}, M(RAMP_GREY, 0.0f, 0.3f), r);
     m.Cyl(V3{0, 32, 0} + r * V3{0, -5.5f, 0}, {2.6f, 0.6f, 2.6f}, STEEL, r);
     m.Cyl(V3{0, 32, 0} + r * V3{0, 0.5f, 0}, {1.2f, 3.5f, 1.2f}, M(RAMP_GREEN, 0.1f, 0.5f, true), r);
+    m.Scale(0, {0, 32, 0}, 1.8f);
     return ArtRender(m, FlyingView());
 }
 
