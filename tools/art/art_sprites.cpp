@@ -107,7 +107,7 @@ ArtLook BossLook()
     l.gear = M(RAMP_GREY, 0.3f, 0.85f);
     l.gun = GUN_TWIN_CHAIN;
     l.width = 1.4f;
-    l.height = 1.02f;
+    l.height = 1.0f;
     l.hatKind = HAT_HELMET;
     return l;
 }
@@ -153,7 +153,7 @@ ArtLook MechLook()
     l.armour = true;
     l.gun = GUN_QUAD;
     l.width = 1.25f;
-    l.height = 1.05f;
+    l.height = 1.0f;
     return l;
 }
 
@@ -183,7 +183,7 @@ ArtLook GiftLook()
     l.gun = GUN_LAUNCHER;
     l.width = 1.2f;
     l.belly = 0.5f;
-    l.height = 1.03f;
+    l.height = 1.0f;
     return l;
 }
 
@@ -211,7 +211,7 @@ ArtLook FatLook()
     l.gun = GUN_LAUNCHER_AND_GUN;
     l.width = 1.3f;
     l.belly = 1.0f;
-    l.height = 1.04f;
+    l.height = 1.0f;
     return l;
 }
 
