@@ -99,7 +99,8 @@ TEST(SpriteFrames, StaticsAgainstWallsAndViewEdges)
         for (const auto &v : views)
         {
             Frame(size.first, size.second, 19, v.x, v.y, v.angle);
-            golden.Check(std::string(v.name) + "_" + std::to_string(size.first));
+            golden.Check(std::string(v.name) + "_" + std::to_string(size.first) + "x" +
+                         std::to_string(size.second));
         }
 }
 
