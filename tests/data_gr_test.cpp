@@ -117,6 +117,10 @@ TEST_F(GraphicsFile, CachesEveryChunkTheBuilderWrites)
     WriteGraphics(DB_BuildGraphicsFiles(chunks, NUMGRSTARTS));
     CAL_SetupGrFile();
 
+    // Chunk 10 is read through a block of its own, the others through the
+    // shared buffer.
+    ASSERT_GT(grstarts[STARTTILE8] - grstarts[10], BUFFERSIZE);
+
     ASSERT_NE(pictable, nullptr);
     EXPECT_EQ(pictable[1].width, 16);
     EXPECT_EQ(pictable[1].height, 2);

@@ -98,6 +98,18 @@ std::array<uint16_t, MAPAREA> Plane(int seed)
     return p;
 }
 
+// A plane of noise, whose compressed form outgrows the shared buffer.
+std::array<uint16_t, MAPAREA> NoisyPlane(uint32_t seed)
+{
+    std::array<uint16_t, MAPAREA> p{};
+    for (uint16_t &w : p)
+    {
+        seed = seed * 1103515245u + 12345u;
+        w = (uint16_t)(seed >> 16);
+    }
+    return p;
+}
+
 Map MakeMap(int number)
 {
     Map m;
@@ -127,7 +139,9 @@ using MapFile = DataDir;
 
 TEST_F(MapFile, LoadsTheMapsTheBuilderWrites)
 {
-    const std::vector<Map> maps = {MakeMap(0), MakeMap(3), MakeMap(9)};
+    std::vector<Map> maps = {MakeMap(0), MakeMap(3), MakeMap(9)};
+    const auto noise = NoisyPlane(7);
+    std::copy(noise.begin(), noise.end(), maps[2].planes[1].begin());
     WriteMaps(maps);
     CAL_SetupMapFile();
 
@@ -136,6 +150,7 @@ TEST_F(MapFile, LoadsTheMapsTheBuilderWrites)
     EXPECT_EQ(mapheaderseg[1], nullptr);
     EXPECT_STREQ(mapheaderseg[3]->name, "Map 3");
     EXPECT_EQ(mapheaderseg[3]->width, 64);
+    EXPECT_GT(mapheaderseg[9]->planelength[1], BUFFERSIZE);
 
     for (int round = 0; round < 2; round++)
     {
