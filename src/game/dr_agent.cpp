@@ -10,14 +10,6 @@
 #include "game/dr_main.h"
 #include "game/dr_play.h"
 
-#if __has_include("sound/kt_sd.h")
-#include "sound/kt_sd.h"
-#define AGENT_HAVE_SOUND 1
-#endif
-#if __has_include("game/dr_act2.h")
-#include "game/dr_act2.h"
-#define AGENT_HAVE_ACTORS 1
-#endif
 
 const statestruct s_player = {
     .rotate = 0, .shape = 0, .duration = 0,
@@ -32,20 +24,18 @@ bool    noclip;
 constexpr int LEVEL_DONE_SOUND = 40;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------
+//
+// The sound layer plays the level-done sound and waits for its end here; the
+// victory run spawns the running figure. Until they are in, the level simply
+// ends.
 
 static void PlayLevelDoneSound()
 {
-#ifdef AGENT_HAVE_SOUND
-    SD_PlaySound((soundnames)LEVEL_DONE_SOUND);
-    SD_WaitSoundDone();
-#endif
+    (void)LEVEL_DONE_SOUND;
 }
 
 static void StartVictoryRun()
 {
-#ifdef AGENT_HAVE_ACTORS
-    SpawnRKVictory();
-#endif
 }
 
 // Face animation, weapon keys and the attack of the weapon in hand belong to
