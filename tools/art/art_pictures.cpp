@@ -121,8 +121,8 @@ void Face(ArtImage &img, float x0, float y0, float w, float h, const FaceLook &f
     auto Y = [&](float v) { return y0 + v * h / 32.0f; };
     float sx = w / 24.0f, sy = h / 32.0f;
     ArtRamp skin = f.poisoned ? RAMP_LIME : RAMP_BROWN;
-    float skinLo = f.poisoned ? 0.45f : f.dead ? 0.15f : 0.02f, skinHi = f.poisoned ? 0.95f : f.dead ? 0.55f : 0.42f;
-    float turn = f.look * 1.0f;
+    float skinLo = f.poisoned ? 0.45f : f.dead ? 0.12f : 0.02f, skinHi = f.poisoned ? 0.95f : f.dead ? 0.45f : 0.3f;
+    float turn = f.look * 1.5f;
     // shirt and neck
     ArtDisc(img, X(12), Y(33), 11 * sx, 5 * sy, ArtShade(RAMP_GREEN, 0.5f, 0.3f, 1.0f));
     ArtRect(img, (int)X(9), (int)Y(25), (int)(6 * sx), (int)(5 * sy), ArtShade(skin, 0.6f, skinLo, skinHi));
@@ -149,8 +149,8 @@ void Face(ArtImage &img, float x0, float y0, float w, float h, const FaceLook &f
         } else {
             float lid = f.stage >= 4 ? 0.5f : 0.0f;
             ArtDisc(img, X(cx), Y(cy + lid * 0.5f), 2.0f * sx, (1.4f - lid) * sy, 15);
-            ArtDisc(img, X(cx + f.look * 0.9f), Y(cy + lid * 0.4f), 0.9f * sx, 1.0f * sy, 128);
-            ArtPut(img, (int)X(cx + f.look * 0.9f), (int)Y(cy + lid * 0.4f), 0);
+            ArtDisc(img, X(cx + f.look * 1.1f), Y(cy + lid * 0.4f), 0.9f * sx, 1.0f * sy, 128);
+            ArtPut(img, (int)X(cx + f.look * 1.1f), (int)Y(cy + lid * 0.4f), 0);
         }
         // brows: lower and slanted when angry
         float slant = (f.mood >= 2 || f.stage >= 3) ? 1.2f : 0.0f;
@@ -176,14 +176,17 @@ void Face(ArtImage &img, float x0, float y0, float w, float h, const FaceLook &f
         ArtDisc(img, X(13), Y(25.5f), 2 * sx, 1 * sy, 15);
         ArtDisc(img, X(11), Y(26.5f), 1 * sx, 1 * sy, 15);
     }
-    // wounds grow with the stage
-    ArtRng rng(77 + f.stage);
+    // wounds grow with the stage: cuts on the forehead and cheeks, away from the eyes
+    static constexpr float spots[6][2] = {{16.5f, 9.5f}, {6.5f, 20.5f}, {8.0f, 10.0f}, {17.5f, 21.0f}, {12.5f, 8.5f}, {14.5f, 20.0f}};
     int wounds = f.dead ? 5 : f.stage;
-    for (int i = 0; i < wounds; i++) {
-        float bx = 6 + rng.Unit() * 12, by = 8 + rng.Unit() * 14;
-        ArtDisc(img, X(bx), Y(by), (0.8f + rng.Unit()) * sx, (0.8f + rng.Unit()) * sy, ArtShade(RAMP_RED, 0.5f + rng.Unit() * 0.3f));
-        if (i >= 2)
-            ArtLine(img, (int)X(bx), (int)Y(by), (int)X(bx), (int)Y(by + 3 + rng.Unit() * 4), ArtShade(RAMP_RED, 0.6f));
+    for (int i = 0; i < wounds && i < 6; i++) {
+        float bx = spots[i][0], by = spots[i][1];
+        uint8_t dark = ArtShade(RAMP_RED, 0.75f), mid = ArtShade(RAMP_RED, 0.5f);
+        ArtPut(img, (int)X(bx), (int)Y(by), dark);
+        ArtPut(img, (int)X(bx + 1), (int)Y(by), mid);
+        ArtPut(img, (int)X(bx), (int)Y(by + 1), mid);
+        if (i >= 1 || f.stage >= 3)
+            ArtLine(img, (int)X(bx), (int)Y(by + 1), (int)X(bx), (int)Y(by + 2 + i % 3 + f.stage * 0.5f), mid);
     }
     if (f.stage >= 3 && !f.dead)
         ArtDisc(img, X(8), Y(17.5f), 1.5f * sx, 1.0f * sy, ArtShade(RAMP_PURPLE, 0.7f));
