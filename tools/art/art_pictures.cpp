@@ -328,27 +328,35 @@ ArtImage WeaponIcon(int weapon)
 
 // ---- tally screens -------------------------------------------------------------------------------
 
+// The hero's bust for the tally screens; the second frame breathes in.
 ArtImage Portrait(int frame)
 {
+    const ArtMat skin{RAMP_BROWN, 0.03f, 0.36f}, shirt{RAMP_GREEN, 0.5f, 1.0f}, hair{RAMP_BROWN, 0.62f, 1.0f};
+    const ArtMat leather{RAMP_BROWN, 0.55f, 0.95f}, white{RAMP_GREY, 0.0f, 0.2f};
+    float lift = frame ? 0.8f : 0.0f;
     ArtModel m;
-    ArtLook l;
-    l.skin = ArtMat{RAMP_BROWN, 0.04f, 0.42f};
-    l.shirt = ArtMat{RAMP_GREEN, 0.6f, 1.0f};
-    l.pants = l.boots = l.belt = ArtMat{RAMP_GREY, 0.6f, 1.0f};
-    l.hair = l.hat = ArtMat{RAMP_BROWN, 0.65f, 1.0f};
-    l.gear = ArtMat{RAMP_GREY, 0.6f, 1.0f};
-    l.hatKind = HAT_HAIR;
-    l.gun = GUN_NONE;
-    ArtPose p;
-    p.spreadL = p.spreadR = 6;
-    ArtBuildPerson(m, l, p);
-    // breathing: the chest and head rise a little in the second frame
-    if (frame)
-        for (ArtPrim &pr : m.prims)
-            if (pr.centre.y > 30)
-                pr.centre.y += 0.6f;
-    m.Transform(RotY(-15), {});
-    return RenderInto(m, {112, 96}, TALLY_BG, 3.4f, 96 + 30 * 3.4f);
+    m.Ball({0, 14 + lift * 0.5f, 0}, {24, 19 + lift, 11}, shirt);
+    m.Box({0, 4, 0}, {22, 8, 10}, shirt);
+    for (int side : {1, -1}) {
+        m.Ball({side * 21.0f, 25 + lift, 0}, {8, 7, 8}, shirt);
+        m.Box({side * 8.0f, 18 + lift, 10.2f}, {2.2f, 14, 1.0f}, leather, RotZ(side * 12.0f));
+        m.Ball({side * 10.0f, 46, 0}, {1.8f, 3.2f, 2.2f}, skin);
+        m.Ball({side * 3.8f, 50.5f, 9.0f}, {2.3f, 1.5f, 1.2f}, white);
+        m.Ball({side * 3.6f, 50.5f, 9.9f}, {1.1f, 1.2f, 0.6f}, ArtMat{RAMP_SKY, 0.5f, 1.0f});
+        m.Box({side * 3.9f, 53.6f, 9.5f}, {2.6f, 0.55f, 0.7f}, hair, RotZ(side * -6.0f));
+    }
+    m.Box({0, 12 + lift * 0.5f, 11.0f}, {3.0f, 3.0f, 0.6f}, ArtMat{RAMP_GREY, 0.3f, 0.9f});
+    m.Cyl({0, 35, 0}, {5.5f, 5, 5}, skin);
+    m.Box({0, 31.5f, 3.5f}, {7, 2.0f, 3}, shirt, RotX(-20));
+    m.Ball({0, 48, 1}, {10, 12.5f, 10.5f}, skin);
+    m.Ball({0, 54.5f, -1}, {10.7f, 8.5f, 11.2f}, hair);
+    m.Ball({-3, 58, 6}, {6, 3, 4}, hair);
+    m.Ball({0, 47.5f, 10.6f}, {1.4f, 2.6f, 1.4f}, skin);
+    m.Box({0, 42.5f, 9.2f}, {3.2f, 0.5f, 0.8f}, ArtMat{RAMP_RED, 0.55f, 0.95f});
+    m.Ball({0, 39, 7}, {4, 2, 3}, skin);
+    m.Transform(M3{}, {0, lift * 0.6f, 0});
+    m.Transform(RotY(-12), {});
+    return RenderInto(m, {112, 96}, TALLY_BG, 1.5f, 2 + 64 * 1.5f);
 }
 
 ArtImage PictureGlyph(int chunk)
