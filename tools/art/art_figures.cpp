@@ -239,8 +239,9 @@ void ArtBuildPerson(ArtModel &m, const ArtLook &L, const ArtPose &P)
         V3 elbow = s + ud * (9.5f * k);
         V3 fd = Down(sh + el, side * sp);
         V3 hand = elbow + fd * (8.8f * k);
-        m.Seg(s, elbow, 2.4f * w * k * thick, L.armour ? L.gear : L.shirt);
-        m.Seg(elbow, hand, 2.1f * w * k * thick, L.armour ? L.gear : L.shirt);
+        const ArtMat &sleeve = L.armour ? L.gear : L.bareArms ? L.skin : L.shirt;
+        m.Seg(s, elbow, 2.4f * w * k * thick, sleeve);
+        m.Seg(elbow, hand, 2.1f * w * k * thick, sleeve);
         m.Ball(hand, {1.9f * k * thick, 1.9f * k * thick, 1.9f * k * thick}, L.armour ? MAT_STEEL : L.skin);
         (side > 0 ? handL : handR) = hand;
         (side > 0 ? fL : fR) = fd;

@@ -24,6 +24,7 @@ struct ArtLook {
     bool mutant = false;    // bare swollen head, chest gun
     bool glasses = false;
     bool moustache = false;
+    bool bareArms = false;  // sleeveless: arms in skin
 };
 
 struct ArtPose {

@@ -204,9 +204,10 @@ ArtLook OstraLook()
 ArtLook FatLook()
 {
     ArtLook l = GuardLook();
-    l.shirt = M(RAMP_GREY, 0.0f, 0.4f);
+    l.shirt = M(RAMP_GREY, 0.2f, 0.65f);
     l.pants = M(RAMP_BROWN, 0.6f, 1.0f);
     l.gear = M(RAMP_GREY, 0.35f, 0.9f);
+    l.bareArms = true;
     l.hatKind = HAT_BALD;
     l.gun = GUN_LAUNCHER_AND_GUN;
     l.width = 1.3f;
