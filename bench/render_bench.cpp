@@ -1,6 +1,8 @@
 // render_bench.cpp - cost of one 3D frame (ceiling, floor and walls, not
 // presented) at several screen sizes, next to a memset of the same buffer,
-// and the cost of presenting a frame.
+// and the cost of presenting a frame. The Time column is the time of one
+// frame; ns_per_pixel divides it by the screen's pixels (printed with an
+// "s" suffix by the counter format: read it as nanoseconds).
 //
 // The level is a large hall with pillars near the viewer and walls far
 // away, so a frame mixes tall near posts, short far posts and open floor.
@@ -121,8 +123,6 @@ void BM_ThreeDView(benchmark::State &state)
         benchmark::ClobberMemory();
     }
     const double pixels = (double)screenWidth * screenHeight;
-    state.counters["us_per_frame"] = benchmark::Counter(
-        (double)state.iterations() * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["ns_per_pixel"] = benchmark::Counter(
         (double)state.iterations() * pixels * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -139,8 +139,6 @@ void BM_Memset(benchmark::State &state)
         benchmark::ClobberMemory();
     }
     const double n = (double)screenWidth * screenHeight;
-    state.counters["us_per_frame"] = benchmark::Counter(
-        (double)state.iterations() * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["ns_per_pixel"] = benchmark::Counter(
         (double)state.iterations() * n * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -152,17 +152,31 @@ int CalcHeight()
     return heightnumerator / (z >> 8);
 }
 
-// Draws the pending post. The post is 2 * half pixels tall around the
-// horizon row and each texel covers half / 32 of them, counted from the
-// post's lowest row up: the texel of row r is 63 - (32 * (lowest - r)) /
-// half, exactly what stepping an error counter up from the bottom gives.
-// Rows below the view are skipped, the top is clipped. The quotient is
-// stepped without a division or a branch per pixel: n * m >> 40 with
-// m = 2^40 / half rounded up is exact for every n below 2^27 (the error
-// stays under 1 / half).
-void ScalePost()
+// Fills one row of a run of identical posts.
+static inline void FillRow(byte *dest, byte color, int width)
 {
-    const int half = wallheight[postx] >> 3;
+    if (width >= 16)
+    {
+        memset(dest, color, width);
+        return;
+    }
+    const uint64_t v = 0x0101010101010101ull * color;
+    if (width & 8) { memcpy(dest, &v, 8); dest += 8; }
+    if (width & 4) { memcpy(dest, &v, 4); dest += 4; }
+    if (width & 2) { memcpy(dest, &v, 2); dest += 2; }
+    if (width & 1) *dest = color;
+}
+
+// Draws a post of the given half height into `width` adjacent columns from
+// view column x. The post is 2 * half pixels tall around the horizon row
+// and each texel covers half / 32 of them, counted from the post's lowest
+// row up: the texel of row r is 63 - (32 * (lowest - r)) / half, exactly
+// what stepping an error counter up from the bottom gives. Rows below the
+// view are skipped, the top is clipped. The quotient is stepped without a
+// division or a branch per pixel: n * m >> 40 with m = 2^40 / half rounded
+// up is exact for every n below 2^27 (the error stays under 1 / half).
+static void DrawPost(int x, int width, int half, const byte *texels)
+{
     if (half <= 0)
         return;
     const int lowest = halfviewheight + half - 1;
@@ -172,11 +186,54 @@ void ScalePost()
     const uint64_t m = ((uint64_t)1 << 40) / (uint64_t)half + 1;
     const uint64_t stepm = 32 * m;
     uint64_t acc = (uint64_t)(32 * (lowest - top)) * m;
-    const byte *source = postsource + 63;
+    const byte *source = texels + 63;
     const ptrdiff_t pitch = vbufPitch;
-    byte *dest = vbuf + top * pitch + postx;
-    for (int r = top; r <= bottom; r++, acc -= stepm, dest += pitch)
-        *dest = source[-(int)(acc >> 40)];
+    byte *dest = vbuf + top * pitch + x;
+    if (width == 1)
+    {
+        for (int r = top; r <= bottom; r++, acc -= stepm, dest += pitch)
+            *dest = source[-(int)(acc >> 40)];
+    }
+    else
+    {
+        for (int r = top; r <= bottom; r++, acc -= stepm, dest += pitch)
+            FillRow(dest, source[-(int)(acc >> 40)], width);
+    }
+}
+
+// Draws the pending post at column postx.
+void ScalePost()
+{
+    DrawPost(postx, 1, wallheight[postx] >> 3, postsource);
+}
+
+// Neighbouring columns often get the very same post (same height, same
+// texture column): the ray caster queues its posts, and a run of equal
+// posts is drawn in one pass, each row filled across the run. The picture
+// is the same as drawing every column on its own.
+static int         runx, runwidth, runhalf;
+static const byte *runsource;
+
+static void FlushPosts()
+{
+    if (runwidth)
+        DrawPost(runx, runwidth, runhalf, runsource);
+    runwidth = 0;
+}
+
+static void QueuePost()
+{
+    const int half = wallheight[postx] >> 3;
+    if (runwidth && postx == runx + runwidth && half == runhalf && postsource == runsource)
+    {
+        runwidth++;
+        return;
+    }
+    FlushPosts();
+    runx = postx;
+    runwidth = 1;
+    runhalf = half;
+    runsource = postsource;
 }
 
 // ---- hit functions -----------------------------------------------------------------------
@@ -193,7 +250,7 @@ static void AnimateWall()
 // on every fourth column and whenever the texture column changes.
 static void ContinuePost(int32_t texture)
 {
-    ScalePost();
+    QueuePost();
     if ((pixx & 3) != 0 && texture == lasttexture)
     {
         postx = pixx;
@@ -209,7 +266,7 @@ static void ContinuePost(int32_t texture)
 static void StartPost(int32_t side, int32_t intercept, int32_t texture)
 {
     if (lastside != -1)
-        ScalePost();
+        QueuePost();
     lastside = side;
     lastintercept = intercept;
     lasttilehit = tilehit;
@@ -765,8 +822,10 @@ void WallRefresh()
     ypartialup = 0x10000 - ypartialdown;
 
     lastside = -1;
+    runwidth = 0;
     AsmRefresh();
-    ScalePost();
+    QueuePost();
+    FlushPosts();
 }
 
 // ---- the frame -------------------------------------------------------------------------
