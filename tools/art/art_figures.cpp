@@ -182,6 +182,7 @@ void ArtBuildPerson(ArtModel &m, const ArtLook &L, const ArtPose &P)
                 break;
             case HAT_HAIR:
                 m.Ball({0, 52.4f * k, -0.7f * k}, {4.5f * k, 4.2f * k, 4.6f * k}, L.hair);
+                m.Ball({0, 50.2f * k, -1.9f * k}, {4.3f * k, 3.9f * k, 3.5f * k}, L.hair);
                 break;
             case HAT_LONGHAIR:
                 m.Ball({0, 52.4f * k, -0.6f * k}, {4.7f * k, 4.4f * k, 4.8f * k}, L.hair);

@@ -385,7 +385,7 @@ ArtImage VictoryPicture()
     ArtPose p;
     p.shL = p.shR = 160;
     p.elbowL = p.elbowR = 30;
-    p.spreadL = p.spreadR = 30;
+    p.spreadL = p.spreadR = -35;
     p.mouth = 0.6f;
     p.hipL = 10;
     p.hipR = -10;

@@ -636,7 +636,7 @@ ArtImage RunnerSprite(int i)
         p.elbowL = p.elbowR = 70;
         p.lean = -8;
         ArtBuildPerson(m, l, p);
-        return RenderTurned(m, -60);
+        return RenderTurned(m, 160);    // running away from the viewer, towards the exit
     }
     ArtView v = FigureView();
     switch (i) {
@@ -650,7 +650,7 @@ ArtImage RunnerSprite(int i)
     case 6:
         p.shL = p.shR = 150;
         p.elbowL = p.elbowR = 10;
-        p.spreadL = p.spreadR = 25;
+        p.spreadL = p.spreadR = -40;   // raised arms open outwards
         p.kneeL = 40;
         p.kneeR = 20;
         p.hipL = 20;
@@ -661,12 +661,12 @@ ArtImage RunnerSprite(int i)
     default:    // the final pose: fists raised
         p.shL = p.shR = 160;
         p.elbowL = p.elbowR = 30;
-        p.spreadL = p.spreadR = 30;
+        p.spreadL = p.spreadR = -35;
         p.mouth = 0.5f;
         break;
     }
     ArtBuildPerson(m, l, p);
-    return RenderTurned(m, -20, v);
+    return RenderTurned(m, i == 7 ? 135.0f : 165.0f, v);
 }
 
 // ---- weapons in hand ---------------------------------------------------------------------------
