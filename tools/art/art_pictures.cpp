@@ -153,9 +153,9 @@ void Face(ArtImage &img, float x0, float y0, float w, float h, const FaceLook &f
             ArtPut(img, (int)X(cx + f.look * 1.1f), (int)Y(cy + lid * 0.4f), 0);
         }
         // brows: lower and slanted when angry
-        float slant = (f.mood >= 2 || f.stage >= 3) ? 1.2f : 0.0f;
-        ArtLine(img, (int)X(cx - 2.2f), (int)Y(cy - 2.6f - (side < 0 ? 0 : slant)), (int)X(cx + 2.2f),
-                (int)Y(cy - 2.6f - (side < 0 ? slant : 0)), ArtShade(RAMP_BROWN, 0.9f));
+        float slant = f.mood >= 2 ? 2.0f : f.stage >= 3 ? 1.2f : f.mood == 0 ? -0.8f : 0.0f;
+        ArtLine(img, (int)X(cx - 2.2f), (int)Y(cy - 2.6f - (side < 0 ? slant : 0)), (int)X(cx + 2.2f),
+                (int)Y(cy - 2.6f - (side < 0 ? 0 : slant)), ArtShade(RAMP_BROWN, 0.9f));
     }
     // nose and mouth
     ArtLine(img, (int)X(12 + ex), (int)Y(17.5f), (int)X(12.5f + ex), (int)Y(20), ArtShade(skin, 0.85f, skinLo, skinHi));
@@ -168,7 +168,7 @@ void Face(ArtImage &img, float x0, float y0, float w, float h, const FaceLook &f
         ArtRect(img, (int)X(9.5f + ex * 0.5f), (int)Y(22.5f), (int)(5 * sx), (int)(2.2f * sy), 0);
         ArtRect(img, (int)X(9.5f + ex * 0.5f), (int)Y(22.5f), (int)(5 * sx), 1, 15);
     } else {
-        float curve = f.mood == 0 && f.stage == 0 ? 1.0f : 0.0f;
+        float curve = f.stage > 0 ? 0.0f : f.mood == 0 ? 1.5f : f.mood == 2 ? -1.2f : 0.0f;
         ArtLine(img, (int)X(9 + ex * 0.5f), (int)Y(23 - curve), (int)X(12 + ex * 0.5f), (int)Y(23.5f), lip);
         ArtLine(img, (int)X(12 + ex * 0.5f), (int)Y(23.5f), (int)X(15 + ex * 0.5f), (int)Y(23 - curve), lip);
     }
@@ -559,7 +559,7 @@ ArtImage DifficultyFace(int level)
     ArtRect(img, 1, 1, 30, 42, 0);
     FaceLook f;
     f.mood = level;
-    f.stage = level == 3 ? 2 : 0;
+    f.stage = level == 3 ? 3 : 0;
     Face(img, 2, 4, 28, 38, f);
     return img;
 }
