@@ -111,6 +111,7 @@ constexpr Fault faults[] = {
     {"patrol into a wall", "g = guard patrol east", "#######\n#>g..$#\n#######", "patrol stops"},
     {"dog patrol through a door", "d = dog patrol east",
      "##########\n#>d..+.4$#\n##########", "patrol stops"},
+    {"push wall over treasure", "", "#########\n#>.*..t.#\n#......$#\n#########", "walls in what lies there"},
     {"stuck push wall", "", "#######\n#>.*#$#\n#######", "push wall cannot move"},
     {"victory with a switch", "", "#######\n#>.F.$#\n#######", "has no exit switch"},
     {"secret exit on an ordinary floor", "", "#######\n#>..?.#\n#.$...#\n#######", "leads to the secret level"},

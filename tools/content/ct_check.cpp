@@ -223,9 +223,23 @@ void Checker::PushWalls()
         for (int x = 0; x < N; x++) {
             if (p.Info(x, y) != CT_PUSHWALL || !IsWall(p.Wall(x, y)))
                 continue;
+            static constexpr const char *names[] = {"east", "north", "west", "south"};
             bool movable = false;
-            for (int d = 0; d < 4; d++)
-                movable |= IsOpenFloor(p.Wall(x - dx4[d], y - dy4[d])) && Free(p, x + dx4[d], y + dy4[d]);
+            for (int d = 0; d < 4; d++) {
+                if (!IsOpenFloor(p.Wall(x - dx4[d], y - dy4[d])) || !Free(p, x + dx4[d], y + dy4[d]))
+                    continue;
+                movable = true;
+                // The wall slides up to three tiles and stops before the first blocked one;
+                // an object on the tile where it comes to rest is walled in for good.
+                int k = 1;
+                while (k < 3 && Free(p, x + dx4[d] * (k + 1), y + dy4[d] * (k + 1)) &&
+                       !HoldsTile(p.Info(x + dx4[d] * (k + 1), y + dy4[d] * (k + 1)), 3))
+                    k++;
+                int fx = x + dx4[d] * k, fy = y + dy4[d] * k;
+                if (p.Info(fx, fy) != 0)
+                    Add(x, y, std::string("push wall pushed ") + names[d] + " comes to rest on " + Tile(fx, fy) +
+                        " and walls in what lies there");
+            }
             if (!movable)
                 Add(x, y, "push wall cannot move from any side");
         }
