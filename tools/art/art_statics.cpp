@@ -3,6 +3,8 @@
 // and the unused sprite 1.
 #include "art/art_figures.h"
 
+#include <algorithm>
+
 namespace {
 
 ArtMat M(ArtRamp r, float lo, float hi, bool glow = false) { return ArtMat{r, lo, hi, glow}; }
@@ -321,11 +323,14 @@ ArtImage Make(int n)
         m.Box({0, 12.5f, 0}, {3.5f, 0.8f, 1}, M(RAMP_GREY, 0.5f, 1.0f));
         return Render(m, -20, ObjView(), 1.4f);
     case 28:    // ammunition: an open box of cartridges
-        m.Box({0, 4, 0}, {7, 4, 4.5f}, M(RAMP_OLIVE, 0.45f, 1.0f));
-        m.Box({0, 8.2f, 0}, {6.2f, 0.3f, 3.7f}, M(RAMP_GREY, 0.85f, 1.0f));
-        for (int i = 0; i < 8; i++)
-            m.Cyl({-4.5f + (i % 4) * 3.0f, 9.5f, -1.6f + (i / 4) * 3.2f}, {1.1f, 2.0f, 1.1f}, M(RAMP_YELLOW, 0.05f, 0.7f));
-        m.Box({0, 4, 4.6f}, {3.5f, 1.6f, 0.2f}, M(RAMP_YELLOW, 0.2f, 0.6f));
+        m.Box({0, 4, 0}, {7, 4, 4.5f}, M(RAMP_OLIVE, 0.55f, 1.0f));
+        m.Box({0, 8.1f, 0}, {6.4f, 0.2f, 3.9f}, M(RAMP_GREY, 0.9f, 1.0f));
+        for (int i = 0; i < 8; i++) {
+            V3 c{-4.8f + (i % 4) * 3.2f, 9.6f, -1.7f + (i / 4) * 3.4f};
+            m.Cyl(c, {0.95f, 1.6f, 0.95f}, M(RAMP_YELLOW, 0.2f, 0.75f));
+            m.Ball(c + V3{0, 1.9f, 0}, {0.8f, 0.9f, 0.8f}, M(RAMP_ORANGE, 0.3f, 0.9f));
+        }
+        m.Box({0, 4, 4.6f}, {3.5f, 1.4f, 0.2f}, M(RAMP_GREY, 0.0f, 0.3f));
         return Render(m, -25, ObjView(), 1.5f);
     case 29:    // machine gun
         Gun(m, false);
@@ -333,13 +338,16 @@ ArtImage Make(int n)
     case 30:    // chain gun
         Gun(m, true);
         return Render(m, -15, ObjView(), 1.4f);
-    case 31:    // a heap of coins
-        for (int i = 0; i < 14; i++) {
-            ArtRng rng(31 + i);
-            m.Cyl({(rng.Unit() - 0.5f) * 14, 0.8f + (i % 4) * 1.1f, (rng.Unit() - 0.5f) * 8}, {2.6f, 0.5f, 2.6f}, GOLD,
-                  RotX((rng.Unit() - 0.5f) * 40));
+    case 31:    // a heap of gold coins
+        m.Ball({0, 0.5f, 0}, {9, 3.0f, 6}, M(RAMP_YELLOW, 0.55f, 1.0f));
+        for (int i = 0; i < 22; i++) {
+            ArtRng rng(310 + i);
+            float a = rng.Unit() * 6.283f, r = std::sqrt(rng.Unit()) * 0.95f;
+            V3 c{std::cos(a) * r * 9, 0, std::sin(a) * r * 6};
+            c.y = 0.9f + 3.0f * std::sqrt(std::max(0.0f, 1 - r * r));
+            m.Cyl(c, {2.2f, 0.4f, 2.2f}, GOLD, RotX((rng.Unit() - 0.5f) * 70) * RotZ((rng.Unit() - 0.5f) * 50));
         }
-        return Render(m, -20, ObjView(), 1.8f);
+        return Render(m, -20, ObjView(), 1.6f);
     case 32:    // a chalice
         m.Cyl({0, 1, 0}, {5, 1, 5}, GOLD);
         m.Cyl({0, 7, 0}, {1.2f, 6, 1.2f}, GOLD);
