@@ -2,12 +2,14 @@
 // hold every kind of object, and the check finds the faults it is there for.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 
 #include "build/db_mapfile.h"
 #include "content/ct_check.h"
+#include "content/ct_demo.h"
 #include "content/ct_level.h"
 #include "content/ct_mapfile.h"
 #include "frame/dr_start.h"
@@ -207,6 +209,38 @@ TEST(ContentLevels, MapFilesReadBackAsWritten)
     write("gamemaps.av4", broken);
     EXPECT_FALSE(CT_ReadMapFiles(dir + "/maphead.av4", dir + "/gamemaps.av4", read, error));
     std::filesystem::remove_all(dir);
+}
+
+// Replaying the demo controls with the game's units keeps the walker on open floor and in
+// doorways, and it leaves the start tile.
+TEST(ContentLevels, DemosWalkOverOpenFloor)
+{
+    for (int d = 0; d < CT_DEMOS; d++) {
+        const CtPlanes &p = Levels()[ctDemoMap[d]].planes;
+        std::vector<uint8_t> demo = CT_PlanDemo(p, ctDemoMap[d], 900);
+        ASSERT_EQ(demo[0], ctDemoMap[d]);
+        ASSERT_EQ(demo[1] | demo[2] << 8, (int)demo.size());
+        double x = -1, y = -1, angle = 0;
+        for (int ty = 0; ty < CT_MAPSIZE; ty++)
+            for (int tx = 0; tx < CT_MAPSIZE; tx++)
+                if (p.Info(tx, ty) >= 19 && p.Info(tx, ty) <= 22) {
+                    x = tx + 0.5;
+                    y = ty + 0.5;
+                    angle = (1 - (p.Info(tx, ty) - 19)) * 90.0;
+                }
+        double startX = x, startY = y, farthest = 0;
+        for (size_t i = 4; i + 2 < demo.size(); i += 3) {
+            angle -= (int8_t)demo[i + 1] * 4 / 20;
+            double move = -(int8_t)demo[i + 2] * 600.0 / 65536.0, a = angle * 3.14159265358979 / 180;
+            x += move * std::cos(a);
+            y -= move * std::sin(a);
+            uint16_t w = p.Wall((int)x, (int)y);
+            ASSERT_TRUE(CT_IsArea(w) || w == CT_AMBUSH || w == 90 || w == 91)
+                << "demo " << d << " frame " << (i - 4) / 3 << " at " << x << ", " << y;
+            farthest = std::max(farthest, std::hypot(x - startX, y - startY));
+        }
+        EXPECT_GT(farthest, 5.0) << "demo " << d;
+    }
 }
 
 } // namespace
