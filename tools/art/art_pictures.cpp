@@ -9,6 +9,7 @@
 #include <string>
 
 ArtImage ArtSprite(int shape);
+ArtImage ArtFigureLarge(int shape, float zoom);
 
 namespace {
 
@@ -449,18 +450,9 @@ ArtImage TitleScreen()
     Fortress(img, 178, 87);
     ArtTitleText(img, 160, 22, "DROSVANE", 5, RAMP_GREY, 0);
     ArtTitleText(img, 160, 72, "3D", 4, RAMP_YELLOW, 0);
-    // a guard at the gate, lit by the moon
-    ArtModel m;
-    ArtImage guard = ArtSprite(50);
-    for (int y = 0; y < 64; y++)
-        for (int x = 0; x < 64; x++)
-            if (guard.Opaque(x, y))
-                ArtRect(img, 20 + x * 2, 72 + y * 2, 2, 2, guard.At(x, y));
-    ArtImage dog = ArtSprite(101);
-    for (int y = 0; y < 64; y++)
-        for (int x = 0; x < 64; x++)
-            if (dog.Opaque(x, y))
-                ArtRect(img, 196 + x * 2, 72 + y * 2, 2, 2, dog.At(x, y));
+    // a guard at the gate with his dog
+    ArtBlit(img, ArtFigureLarge(51, 2.2f), 4, 60);
+    ArtBlit(img, ArtFigureLarge(104, 2.4f), 168, 47);
     ArtRect(img, 0, 199, 320, 1, 0);
     return img;
 }
@@ -486,6 +478,11 @@ ArtImage CreditsScreen()
         y += 24;
     }
     ArtTextCentered(img, 160, 188, "MADE WITH OUR OWN TOOLS", 23, 1, 0);
+    // the cast along the sides
+    ArtBlit(img, ArtFigureLarge(50, 1.0f), 2, 60);
+    ArtBlit(img, ArtFigureLarge(138, 1.0f), 2, 120);
+    ArtBlit(img, ArtFigureLarge(238, 1.0f), 254, 60);
+    ArtBlit(img, ArtFigureLarge(187, 1.0f), 254, 120);
     return img;
 }
 

@@ -30,9 +30,20 @@ ArtView FigureView()
     return v;
 }
 
+// Figures are normally rendered at sprite size; pictures ask for them larger.
+float figureZoom = 1.0f;
+
 ArtImage RenderTurned(ArtModel &m, float yaw, ArtView v = FigureView())
 {
     m.Transform(RotY(yaw), {});
+    if (figureZoom != 1.0f) {
+        v.width = (int)(v.width * figureZoom);
+        v.height = (int)(v.height * figureZoom);
+        v.cx *= figureZoom;
+        v.ground *= figureZoom;
+        v.scale *= figureZoom;
+        v.bottomRow = v.height - 1;
+    }
     return ArtRender(m, v);
 }
 
@@ -779,6 +790,15 @@ ArtImage ChainGunSprite(int frame)
 ArtImage ArtStaticSprite(int shape);
 ArtImage ArtDemoMarker();
 ArtImage ArtPebble();
+
+// A figure sprite (an enemy, boss or the hero) rendered `zoom` times larger, for pictures.
+ArtImage ArtFigureLarge(int shape, float zoom)
+{
+    figureZoom = zoom;
+    ArtImage img = ArtSprite(shape);
+    figureZoom = 1.0f;
+    return img;
+}
 
 ArtImage ArtSprite(int n)
 {
