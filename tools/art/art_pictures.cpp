@@ -392,7 +392,7 @@ ArtImage VictoryPicture()
     p.hipR = -10;
     ArtBuildPerson(m, l, p);
     m.Transform(RotY(-20), {});
-    ArtImage img = RenderInto(m, {104, 88}, TALLY_BG, 1.25f, 84);
+    ArtImage img = RenderInto(m, {104, 88}, TALLY_BG, 1.38f, 86);
     for (int i = 0; i < 14; i++) {
         ArtRng rng(850 + i);
         int x = rng.Range(4, 100), y = rng.Range(4, 40);
