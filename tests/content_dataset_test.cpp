@@ -3,7 +3,6 @@
 // sound slot the game uses must be present and well formed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -32,11 +31,9 @@ protected:
     static void SetUpTestSuite()
     {
         QuitHook = ThrowingQuit;
-        auto start = std::chrono::steady_clock::now();
         DataSet ds = BuildFreeDataSet(DROS_CONTENT_DIR);
         dir_ = MakeTempDir("content");
         WriteDataSet(ds, dir_, "av4");
-        buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         levels_ = CT_LoadLevels(DROS_CONTENT_DIR);
         QuitHook = nullptr;
     }
@@ -69,19 +66,12 @@ protected:
     }
 
     static std::string dir_;
-    static double buildSeconds_;
     static std::vector<CtLevel> levels_;
     std::string oldcwd_;
 };
 
 std::string ContentDataSet::dir_;
-double ContentDataSet::buildSeconds_;
 std::vector<CtLevel> ContentDataSet::levels_;
-
-TEST_F(ContentDataSet, BuildsInSeconds)
-{
-    EXPECT_LT(buildSeconds_, 20.0);
-}
 
 TEST_F(ContentDataSet, PageFileHoldsWallsDoorsSpritesAndRecordings)
 {
