@@ -375,15 +375,15 @@ void InitGame()
     VH_UpdateScreen();
     VH_Startup();
 
-    // Layers below slot in at their place in this order as they land:
-    // VH_Startup, IN_Startup, PM_Startup, SD_Startup, CA_Startup, US_Startup,
-    // InitDigiMap, ReadConfig, SetupSaveGames, IN_ProcessEvents; then the
-    // first font (or the jukebox with M held), the status bar picture,
-    // LoadLatchMem, BuildTables, SetupWalls, NewViewSize and InitRedShifts.
     IN_Startup();
     PM_Startup();
+    // SD_Startup() comes here with the sound layer.
     CA_Startup();
+    // US_Startup(), InitDigiMap(), ReadConfig() and SetupSaveGames() come
+    // here with the text windows, recorded sound, configuration and menus.
     IN_ProcessEvents();
+
+    // With M held the jukebox runs here once it exists.
 
     // The first font (also when the jukebox runs) and the status bar stay
     // cached for the whole run.
