@@ -178,4 +178,43 @@ TEST_F(RenderGolden, AnimatedWall)
     EXPECT_EQ(HashScreen(), second);
 }
 
+// Any eye position and angle, the eye outside the map included (a player
+// near the edge has it behind him): the frame stays inside the view.
+TEST_F(RenderGolden, AnyViewpointStaysInsideTheView)
+{
+    SetMode(320, 200, 17);
+    const byte *p = (const byte *)screenBuffer->pixels;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int i = 0; i < 600; i++)
+    {
+        SetupLevel(0);
+        gamestate.weapon = -1;
+        doorposition[0] = (word)next();
+        doorposition[1] = (word)next();
+        SetPushWall(10, 10, (int)(next() % 4), (int)(next() % 64));
+        player->x = (fixed)(next() % (64 << 16));
+        player->y = (fixed)(next() % (64 << 16));
+        if (i % 3 == 0)
+            player->x = (fixed)(next() % 0x6000);      // eye off the west edge
+        player->angle = (int16_t)(next() % 360);
+        VL_ClearScreen(bordercol);
+        ASSERT_TRUE(DrawThreeDView());
+        for (uint32_t y = 0; y < screenHeight; y++)
+            for (uint32_t x = 0; x < screenWidth; x++)
+            {
+                const bool inview = (int)x >= viewscreenx && (int)x < viewscreenx + viewwidth
+                                 && (int)y >= viewscreeny && (int)y < viewscreeny + viewheight;
+                if (!inview)
+                    ASSERT_EQ(p[y * bufferPitch + x], bordercol) << i << ": " << x << "," << y;
+            }
+        // With the eye inside the map every ray ends on a wall, a door or
+        // the border at a finite distance. (From outside, a ray may meet the
+        // border so far off that its post has no height.)
+        if (MapInside(focaltx, focalty))
+            for (int c = 0; c < viewwidth; c++)
+                ASSERT_GT(wallheight[c], 0) << i << ": column " << c;
+    }
+}
+
 } // namespace
