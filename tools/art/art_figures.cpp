@@ -111,7 +111,7 @@ void ArtBuildPerson(ArtModel &m, const ArtLook &L, const ArtPose &P)
     }
 
     ArtModelSave save(m);
-    m.Pivot({0, hipY, 0}, RotY(P.twist) * RotX(-P.lean));
+    m.Pivot({0, hipY, 0}, RotY(P.twist) * RotX(-(P.lean + (L.mutant ? -5.0f : 0.0f))));   // mutants hunch
 
     // trunk
     m.Box({0, 27.5f * k, 0}, {6.6f * w * k, 3.4f * k, 3.7f * k * thick}, L.coat ? L.gear : L.pants);
@@ -134,6 +134,12 @@ void ArtBuildPerson(ArtModel &m, const ArtLook &L, const ArtPose &P)
     } else {
         for (int side : {1, -1})
             m.Ball({side * 7.4f * w * k, 43.0f * k, 0}, {3.0f * k, 2.6f * k, 3.0f * k}, L.shirt);
+    }
+    if (L.mutant) {
+        // torn shirt: skin shows through, with stitched scars
+        m.Ball({-3.0f * w * k, 40.0f * k, 4.0f * k}, {2.6f * k, 2.2f * k, 0.8f * k}, L.skin);
+        m.Ball({3.5f * w * k, 34.0f * k, 3.9f * k}, {2.0f * k, 2.8f * k, 0.8f * k}, L.skin);
+        m.Box({3.5f * w * k, 34.0f * k, 4.6f * k}, {0.25f * k, 2.2f * k, 0.2f * k}, ArtMat{RAMP_RED, 0.6f, 1.0f});
     }
     for (int b = 0; b < P.blood; b++) {
         float bx = ((b * 37) % 9 - 4) * 1.0f, by = 34.0f + (b * 23) % 9;

@@ -87,7 +87,7 @@ ArtLook SsLook()
 ArtLook MutantLook()
 {
     ArtLook l = GuardLook();
-    l.skin = M(RAMP_LIME, 0.45f, 1.0f);
+    l.skin = M(RAMP_LIME, 0.6f, 1.0f);
     l.shirt = M(RAMP_GREY, 0.05f, 0.5f);
     l.pants = M(RAMP_GREY, 0.5f, 0.9f);
     l.hatKind = HAT_BALD;
