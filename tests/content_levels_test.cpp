@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <sys/wait.h>
 
 #include "build/db_mapfile.h"
 #include "content/ct_check.h"
@@ -208,6 +209,32 @@ TEST(ContentLevels, MapFilesReadBackAsWritten)
     broken.resize(broken.size() / 2);
     write("gamemaps.av4", broken);
     EXPECT_FALSE(CT_ReadMapFiles(dir + "/maphead.av4", dir + "/gamemaps.av4", read, error));
+    std::filesystem::remove_all(dir);
+}
+
+// The command: the game's levels pass; a source with a fault fails with the tile named.
+TEST(ContentLevels, LevelcheckCommandReportsAndFails)
+{
+    auto run = [](const std::string &args, std::string &out) {
+        FILE *p = popen((std::string(DROS_BINARY_DIR) + "/levelcheck " + args + " 2>&1").c_str(), "r");
+        char buf[512];
+        out.clear();
+        while (p && std::fgets(buf, sizeof buf, p))
+            out += buf;
+        int status = p ? pclose(p) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string out;
+    EXPECT_EQ(run("", out), 0) << out;
+    EXPECT_NE(out.find("10 file(s) checked, no problems"), std::string::npos) << out;
+
+    std::string dir = MakeTempDir("levelcheck");
+    FILE *f = std::fopen((dir + "/bad.lvl").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("exit: switch\ngrid:\n#######\n#>.[.$#\n#######\nend\n", f);
+    std::fclose(f);
+    EXPECT_EQ(run(dir + "/bad.lvl", out), 1) << out;
+    EXPECT_NE(out.find("bad.lvl: tile (3, 1): locked door needs key 1"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

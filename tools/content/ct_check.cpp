@@ -259,9 +259,8 @@ void Checker::Patrols()
             bool dog = b >= 138 && b <= 141;
             int group = b >= 220 ? 220 : b >= 138 ? 138 : b >= 130 ? 130 : b >= 120 ? 120 : 112;
             int dir = (b - group) * 2, tx = x, ty = y;
-            // Actors open every door they walk into, locked or not; dogs never open doors.
-            // Straight steps open doors (except for dogs); diagonal steps need all three
-            // tiles free, doors included.
+            // A straight step opens any door, locked or not, except for dogs, which never
+            // open doors; a diagonal step needs all three tiles free, doors included.
             auto corner = [&](int bx, int by) { return !Free(p, bx, by) || HoldsTile(p.Info(bx, by), 3); };
             auto blocked = [&](int bx, int by) { return IsDoor(p.Wall(bx, by)) ? dog : corner(bx, by); };
             std::set<int> visited;
