@@ -124,6 +124,41 @@ TEST(RenderTables, ShowViewSizeKeepsTheView)
     EXPECT_EQ(viewheight, 152);
 }
 
+struct PixelCase
+{
+    int  x, y;
+    byte color;
+};
+
+// The view at size 19 is 304 x 152 at (8, 4): a black view area inside the
+// border colour with a bevel of shadow (0) and light (125) lines and a
+// corner (124); beside the status bar two strips of border colour.
+TEST(RenderTables, PlayBorder)
+{
+    SetMode(320, 200, 19);
+    VL_ClearScreen(5);
+    DrawPlayBorder();
+    const byte *p = (const byte *)screenBuffer->pixels;
+    const PixelCase cases[] = {
+        {0, 0, 127},   {160, 2, 127},  {8, 4, 0},      {311, 155, 0},
+        {7, 3, 0},     {311, 3, 0},    {7, 100, 0},    {8, 156, 125},
+        {312, 156, 125}, {312, 3, 125}, {312, 100, 125}, {7, 156, 124},
+        {3, 180, 127}, {316, 199, 127}, {160, 180, 5}, {8, 180, 5},
+    };
+    for (const PixelCase &c : cases)
+        EXPECT_EQ(p[c.y * bufferPitch + c.x], c.color) << c.x << "," << c.y;
+
+    // Another border colour also repaints the frame around the status bar.
+    bordercol = 40;
+    VL_ClearScreen(5);
+    DrawPlayBorder();
+    bordercol = 127;
+    const PixelCase other[] = {{160, 162, 40}, {9, 197, 39}, {106, 197, 38}, {267, 197, 37},
+                               {311, 170, 38}, {311, 190, 37}, {160, 180, 5}};
+    for (const PixelCase &c : other)
+        EXPECT_EQ(p[c.y * bufferPitch + c.x], c.color) << c.x << "," << c.y;
+}
+
 TEST(RenderTables, NewGameStartsFresh)
 {
     memset(&gamestate, 0xA5, sizeof gamestate);
