@@ -115,6 +115,7 @@ constexpr Fault faults[] = {
     {"dog patrol through a door", "d = dog patrol east",
      "##########\n#>d..+.4$#\n##########", "patrol stops"},
     {"push wall over treasure", "", "#########\n#>.*..t.#\n#......$#\n#########", "walls in what lies there"},
+    {"walled-in treasure", "", "#######\n#>.$#w#\n#######", "treasure cannot be reached"},
     {"stuck push wall", "", "#######\n#>.*#$#\n#######", "push wall cannot move"},
     {"victory with a switch", "", "#######\n#>.F.$#\n#######", "has no exit switch"},
     {"secret exit on an ordinary floor", "", "#######\n#>..?.#\n#.$...#\n#######", "leads to the secret level"},

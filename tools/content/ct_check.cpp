@@ -383,6 +383,14 @@ void Checker::Reach()
                     }
                 }
             if (secrets) {
+                // Treasure counts toward the level's ratio and keys open its doors: both must
+                // be within reach, through the secret walls if need be.
+                for (int y = 0; y < N; y++)
+                    for (int x = 0; x < N; x++) {
+                        int e = p.Info(x, y) - CT_FIRST_STATIC;
+                        if (!seen[y * N + x] && (e == 20 || e == 21 || (e >= 29 && e <= 33)))
+                            note(x, y, e <= 21 ? "key cannot be reached" : "treasure cannot be reached", difficulty);
+                    }
                 if (rules.secretExit == 1 && !secretExit)
                     note(-1, -1, "no secret exit can be reached (switch with area-0 floor, code 107, before it)", difficulty);
                 continue;
