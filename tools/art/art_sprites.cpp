@@ -187,7 +187,7 @@ ArtLook GiftLook()
 {
     ArtLook l = GuardLook();
     l.shirt = M(RAMP_GREEN, 0.5f, 1.0f);
-    l.pants = M(RAMP_GREEN, 0.6f, 1.0f);
+    l.pants = M(RAMP_GREY, 0.55f, 0.95f);
     l.gear = M(RAMP_OLIVE, 0.3f, 1.0f);
     l.hat = M(RAMP_GREEN, 0.65f, 1.0f);
     l.hatKind = HAT_CAP;
