@@ -730,17 +730,37 @@ ArtImage KnifeSprite(int frame)
 
 ArtImage PistolSprite(int frame)
 {
-    static const float lift[5] = {0, 0.5f, 0.9f, 1.5f, 0.4f};
+    // rest, raise, fire, recoil, settle
+    static const float lift[5] = {0, 0.5f, 0.9f, 1.6f, 0.4f};
+    const ArtMat slide = M(RAMP_GREY, 0.5f, 0.95f), frameMat = M(RAMP_GREY, 0.7f, 1.0f), grip = M(RAMP_BROWN, 0.6f, 1.0f);
     ArtModel m;
-    V3 h{0.6f, -4.6f + lift[frame] * 0.6f, -9.5f};
-    M3 r = RotX(lift[frame] * 7);
-    Arm(m, h, h + V3{2.2f, -5, 7});
-    m.Box(h + r * V3{0, 1.2f, -3.2f}, {1.2f, 0.9f, 3.6f}, DARK, r);
-    m.Box(h + r * V3{0, 2.15f, -3.2f}, {0.9f, 0.12f, 3.4f}, M(RAMP_GREY, 0.4f, 0.9f), r);
-    m.Box(h + r * V3{0, 0.0f, -0.4f}, {0.6f, 1.3f, 0.8f}, M(RAMP_BROWN, 0.6f, 1.0f), r);
-    m.Box(h + r * V3{0, 2.2f, -6.4f}, {0.15f, 0.3f, 0.2f}, STEEL, r);
-    if (frame == 2)
-        m.Ball(h + r * V3{0, 1.2f, -8.0f}, {1.6f, 1.6f, 0.8f}, M(RAMP_YELLOW, 0.0f, 0.45f, true));
+    V3 h{1.6f, -4.4f + lift[frame] * 0.6f, -8.5f};
+    M3 r = RotY(16) * RotX(lift[frame] * 7);    // turned a little inwards, so its side shows
+    auto at = [&](float x, float y, float z) { return h + r * V3{x, y, z}; };
+    m.Box(at(0, 1.25f, -3.4f), {1.05f, 0.75f, 3.9f}, slide, r);                 // slide
+    m.Box(at(0, 2.02f, -3.4f), {0.7f, 0.06f, 3.7f}, M(RAMP_GREY, 0.2f, 0.6f), r); // top rib
+    for (int k = 0; k < 3; k++)                                                    // grip serrations
+        m.Box(at(1.07f, 1.25f, -0.2f - k * 0.5f), {0.05f, 0.55f, 0.12f}, frameMat, r);
+    m.Box(at(0, 0.2f, -3.0f), {0.85f, 0.45f, 2.8f}, frameMat, r);                 // frame
+    m.Cyl(at(0, 1.2f, -7.4f), {0.45f, 0.25f, 0.45f}, frameMat, r * RotX(90));     // muzzle
+    m.Box(at(0, 2.25f, -6.9f), {0.12f, 0.25f, 0.2f}, STEEL, r);                   // front sight
+    for (int side : {1, -1})
+        m.Box(at(side * 0.45f, 2.2f, 0.2f), {0.18f, 0.25f, 0.2f}, STEEL, r);      // rear sight
+    m.Box(at(0, -0.55f, -1.9f), {0.2f, 0.5f, 0.9f}, frameMat, r);                 // trigger guard
+    m.Box(at(0, -1.0f, -0.1f), {0.75f, 1.8f, 0.95f}, grip, r * RotX(-12));       // grip
+    // the hand round the grip: palm, fingers in front, thumb along the side
+    m.Ball(at(0.2f, -1.1f, 0.6f), {1.5f, 1.7f, 1.4f}, SKIN, r);
+    for (int k = 0; k < 3; k++)
+        m.Ball(at(0.1f, -0.6f - k * 0.75f, -1.1f), {1.0f, 0.45f, 0.6f}, SKIN, r);
+    m.Ball(at(-0.9f, 0.5f, -0.8f), {0.45f, 0.45f, 1.2f}, SKIN, r);
+    m.Seg(at(0.3f, -1.4f, 1.3f), h + V3{2.2f, -5, 7}, 1.5f, M(RAMP_GREEN, 0.45f, 0.95f));
+    m.Cyl(at(0.3f, -1.6f, 2.4f), {1.45f, 0.45f, 1.45f}, M(RAMP_GREEN, 0.7f, 1.0f), AlignY(V3{2.2f, -5, 7}));
+    if (frame == 2) {
+        m.Ball(at(0, 1.2f, -8.6f), {1.7f, 1.7f, 0.9f}, M(RAMP_YELLOW, 0.0f, 0.45f, true));
+        m.Ball(at(0, 1.2f, -8.3f), {2.6f, 0.6f, 0.5f}, M(RAMP_ORANGE, 0.0f, 0.4f, true));
+        m.Ball(at(0, 1.2f, -8.3f), {0.6f, 2.6f, 0.5f}, M(RAMP_ORANGE, 0.0f, 0.4f, true));
+    }
+    m.Scale(0, h, 1.35f);
     return RenderHand(m);
 }
 
