@@ -725,6 +725,7 @@ ArtImage KnifeSprite(int frame)
     m.Box(h + r * V3{0, 1.4f, 0}, {0.5f, 1.3f, 0.6f}, M(RAMP_BROWN, 0.55f, 1.0f), r);
     m.Box(h + r * V3{0, 2.8f, 0}, {1.1f, 0.22f, 0.8f}, STEEL, r);
     m.Box(h + r * V3{0, 5.4f, 0}, {0.15f, 2.4f, 0.55f}, M(RAMP_GREY, 0.0f, 0.45f), r);
+    m.Scale(0, h, 1.3f);
     return RenderHand(m);
 }
 
@@ -769,16 +770,17 @@ ArtImage MachineGunSprite(int frame)
     static const float lift[5] = {0, 0.4f, 0.8f, 0.8f, 0.3f};
     ArtModel m;
     V3 h{0.8f, -4.8f + lift[frame] * 0.5f, -9.0f};
-    M3 r = RotX(lift[frame] * 5);
+    M3 r = RotY(8) * RotX(lift[frame] * 5);
     Arm(m, h, h + V3{3, -5, 7});
     Arm(m, h + r * V3{-1.6f, 0.4f, -6.5f}, h + V3{-6, -4, -1});
     m.Box(h + r * V3{-0.4f, 1.4f, -4.5f}, {1.4f, 1.1f, 5.5f}, DARK, r);
     m.Box(h + r * V3{-0.4f, 2.55f, -4.5f}, {0.9f, 0.15f, 5.0f}, M(RAMP_GREY, 0.4f, 0.9f), r);
     m.Cyl(h + r * V3{-0.4f, 1.6f, -12.0f}, {0.6f, 2.5f, 0.6f}, STEEL, r * RotX(90));
     m.Box(h + r * V3{-0.4f, -0.6f, -5.5f}, {0.5f, 1.6f, 0.7f}, DARK, r);
-    m.Box(h + r * V3{-0.4f, 1.3f, 1.6f}, {0.8f, 1.0f, 1.6f}, M(RAMP_BROWN, 0.5f, 0.95f), r);
+    m.Box(h + r * V3{-0.4f, 0.9f, -8.0f}, {1.0f, 0.7f, 1.8f}, M(RAMP_BROWN, 0.5f, 0.95f), r);   // handguard
     if (frame == 2 || frame == 3)
         m.Ball(h + r * V3{-0.4f, 1.6f, -15.0f}, {2.0f, 2.0f, 0.8f}, M(frame == 2 ? RAMP_YELLOW : RAMP_ORANGE, 0.0f, 0.45f, true));
+    m.Scale(0, h, 1.15f);
     return RenderHand(m);
 }
 
