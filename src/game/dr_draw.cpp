@@ -174,7 +174,9 @@ static inline void FillRow(byte *dest, byte color, int width)
 // what stepping an error counter up from the bottom gives. Rows below the
 // view are skipped, the top is clipped. The quotient is stepped without a
 // division or a branch per pixel: n * m >> 40 with m = 2^40 / half rounded
-// up is exact for every n below 2^27 (the error stays under 1 / half).
+// up is exact while n * half stays below 2^40 (the error then stays under
+// 1 / half); n is below 64 * half, so any half below 2^17 is safe, far
+// beyond the tallest post of any screen.
 static void DrawPost(int x, int width, int half, const byte *texels)
 {
     if (half <= 0)
