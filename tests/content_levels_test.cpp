@@ -117,6 +117,7 @@ constexpr Fault faults[] = {
     {"push wall over treasure", "", "#########\n#>.*..t.#\n#......$#\n#########", "walls in what lies there"},
     {"walled-in treasure", "", "#######\n#>.$#w#\n#######", "treasure cannot be reached"},
     {"stuck push wall", "", "#######\n#>.*#$#\n#######", "push wall cannot move"},
+    {"exit tile on an ordinary floor", "E = exittile", "#######\n#>.E.$#\n#######", "wins the whole game"},
     {"victory with a switch", "", "#######\n#>.F.$#\n#######", "has no exit switch"},
     {"secret exit on an ordinary floor", "", "#######\n#>..?.#\n#.$...#\n#######", "leads to the secret level"},
 };

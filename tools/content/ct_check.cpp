@@ -397,6 +397,8 @@ void Checker::Reach()
             }
             if (rules.secretExit == 0 && secretExit)
                 note(-1, -1, "an exit switch before area-0 floor (code 107) leads to the secret level", difficulty);
+            if (rules.exit == CtExit::Switch && std::count(p.info.begin(), p.info.end(), CT_EXITTILE))
+                note(-1, -1, "an exit tile wins the whole game; only the last floor has one", difficulty);
             if (rules.exit == CtExit::Switch && !normalExit)
                 note(-1, -1, "no exit switch can be reached from the start", difficulty);
             if (rules.exit == CtExit::Victory && !victory)
