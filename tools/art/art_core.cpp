@@ -733,8 +733,8 @@ ArtImage ArtRender(const ArtModel &model, const ArtView &view)
             } else {
                 float diff = std::max(0.0f, Dot(n, light));
                 V3 h = Norm(light - d);
-                float spec = std::pow(std::max(0.0f, Dot(n, h)), 24.0f) * 0.35f;
-                float lit = view.ambient + (1 - view.ambient) * diff + spec;
+                float specular = std::pow(std::max(0.0f, Dot(n, h)), 24.0f) * 0.35f;
+                float lit = view.ambient + (1 - view.ambient) * diff + specular;
                 t = 1 - lit;
             }
             std::size_t k = (std::size_t)py * W + px;
