@@ -37,8 +37,9 @@ constexpr int ART_FIRST_PICTURE = 3;    // graphics chunks 3-134 are pictures
 constexpr int ART_LAST_PICTURE = 134;
 constexpr int ART_TILES = 72;           // 8x8 window tiles of chunk 135
 
-// The game's fixed palette as 6-bit levels (red, green, blue).
-extern const uint8_t artPalette[256][3];
+// The game's fixed palette as 6-bit levels (red, green, blue), taken from the
+// engine's own table so the art and the game can never disagree.
+extern const std::array<std::array<uint8_t, 3>, 256> artPalette;
 
 ArtImage ArtWallPage(int page);         // 64x64, page 0-125 (wall code page/2 + 1)
 ArtImage ArtDoorPage(int door);         // 64x64, 0-7 = pages PMSpriteStart-8 .. -1
