@@ -1,11 +1,15 @@
-// The free data set as the game reads it: built once from the content sources, written to
-// a scratch directory and opened with the engine's own readers. Every page, chunk and
+// The free data set as the game reads it: built from the content sources, written to a
+// directory and opened with the engine's own readers. Every page, chunk and
 // sound slot the game uses must be present and well formed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "build/db_dataset.h"
@@ -17,7 +21,6 @@
 #include "data/kt_ca.h"
 #include "data/kt_pm.h"
 #include "frame/dr_start.h"
-#include "support/run_program.h"
 #include "video/kt_vh.h"
 
 namespace {
@@ -26,21 +29,54 @@ void ThrowingQuit(const char *message) { throw std::runtime_error(message ? mess
 
 uint16_t Word(const byte *p) { return (uint16_t)(p[0] | p[1] << 8); }
 
+// Building the set takes long in sanitized builds, and every test runs in a process of its
+// own. So the first process writes the set into a directory named after this program's
+// build and the content sources, and the others (in turn, under a file lock) find it there.
+std::string SharedSetDirectory()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> sources{"/proc/self/exe"};
+    for (const auto &e : fs::recursive_directory_iterator(DROS_CONTENT_DIR, ec))
+        if (e.is_regular_file())
+            sources.push_back(e.path());
+    std::sort(sources.begin() + 1, sources.end());
+    std::string key;
+    for (const fs::path &p : sources)
+        key += p.string() + ":" + std::to_string(fs::last_write_time(p, ec).time_since_epoch().count()) +
+               ":" + std::to_string(fs::file_size(p, ec)) + ";";
+    char name[64];
+    std::snprintf(name, sizeof name, "content-set-%016zx", std::hash<std::string>{}(key));
+    fs::path base = fs::path(DROS_BINARY_DIR) / "tests", dir = base / name;
+
+    int lock = open((base / "content-set.lock").c_str(), O_CREAT | O_RDWR, 0644);
+    if (lock >= 0)
+        flock(lock, LOCK_EX);
+    if (!fs::exists(dir / "vswap.av4")) {
+        for (const auto &e : fs::directory_iterator(base, ec))
+            if (e.path().filename().string().rfind("content-set-", 0) == 0)
+                fs::remove_all(e.path(), ec);
+        fs::path scratch = dir;
+        scratch += ".tmp";
+        fs::create_directories(scratch);
+        WriteDataSet(BuildFreeDataSet(DROS_CONTENT_DIR), scratch.string(), "av4");
+        fs::rename(scratch, dir);
+    }
+    if (lock >= 0) {
+        flock(lock, LOCK_UN);
+        close(lock);
+    }
+    return dir.string();
+}
+
 class ContentDataSet : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         QuitHook = ThrowingQuit;
-        DataSet ds = BuildFreeDataSet(DROS_CONTENT_DIR);
-        dir_ = MakeTempDir("content");
-        WriteDataSet(ds, dir_, "av4");
+        dir_ = SharedSetDirectory();
         levels_ = CT_LoadLevels(DROS_CONTENT_DIR);
         QuitHook = nullptr;
-    }
-    static void TearDownTestSuite()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void SetUp() override
