@@ -16,7 +16,8 @@ void Usage()
     std::puts("Usage: levelcheck [--content DIR] [--legend FILE] [--stats] [FILE ...]\n"
               "  Without files: checks the ten level sources of the content directory.\n"
               "  FILE.lvl     a level source (drawn with the shared legend, see legend.txt)\n"
-              "  maphead.EXT  every map of maphead.EXT and gamemaps.EXT beside it");
+              "  maphead.EXT  every map of maphead.EXT and gamemaps.EXT beside it (map 8 must end\n"
+              "               in victory, every other map with an exit switch)");
 }
 
 bool EndsWith(const std::string &s, const std::string &tail)
@@ -72,10 +73,15 @@ bool CheckMapFiles(const std::string &maphead, bool stats)
         std::printf("%s\n", error.c_str());
         return false;
     }
+    // The level flow fixes how each map must end: a normal exit from map 8 would lead to the
+    // secret map 9 and from there back to map 1, so map 8 ends in victory; every other map
+    // needs an exit switch.
     bool ok = true;
     for (int m = 0; m < CT_MAPS; m++)
-        if (maps[m])
-            ok &= Report(dir + "gamemaps" + ext + " map " + std::to_string(m), *maps[m], {}, stats);
+        if (maps[m]) {
+            CtCheckRules rules{m == 8 ? CtExit::Victory : CtExit::Switch, -1};
+            ok &= Report(dir + "gamemaps" + ext + " map " + std::to_string(m), *maps[m], rules, stats);
+        }
     return ok;
 }
 
