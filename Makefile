@@ -32,7 +32,8 @@ data: build
 	@if [ -x $(BUILD)/mkdata ]; then $(BUILD)/mkdata --out $(BUILD)/data; else mkdir -p $(BUILD)/data; fi
 
 play: data
-	cd $(BUILD)/data && ../dros4sdl $(ARGS)
+	@# A window unless ARGS says otherwise; any option of the game may be given.
+	cd $(BUILD)/data && ../dros4sdl $(or $(ARGS),--windowed)
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -46,12 +46,6 @@
 #include "game/dr_main.h"
 #include "video/kt_vl.h"
 
-// SDL keeps a few blocks of its video mode past SDL_Quit.
-extern "C" __attribute__((weak)) const char *__lsan_default_suppressions()
-{
-    return "leak:libSDL-1.2.so\nleak:libSDL2-2.0.so\n";
-}
-
 namespace render_fixture {
 
 inline void ThrowingQuit(const char *message)

@@ -9,13 +9,6 @@
 #include <functional>
 #include <vector>
 
-// The SDL 1.2 layer keeps a few blocks of its video mode past SDL_Quit; they
-// are not ours to free, so the leak checker of the sanitized build skips them.
-extern "C" __attribute__((weak)) const char *__lsan_default_suppressions()
-{
-    return "leak:libSDL-1.2.so\nleak:libSDL2-2.0.so\n";
-}
-
 namespace {
 
 // SDL is closed once all tests ran, so that nothing it holds counts as a leak.

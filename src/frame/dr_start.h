@@ -41,5 +41,4 @@ void CheckParameters(int argc, char *argv[]);
 void CheckForEpisodes();
 void InitGame();
 void ShutdownId();
-void DemoLoop();
 int  SDL_main(int argc, char *argv[]);
