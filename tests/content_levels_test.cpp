@@ -117,6 +117,7 @@ constexpr Fault faults[] = {
     {"push wall over treasure", "", "#########\n#>.*..t.#\n#......$#\n#########", "walls in what lies there"},
     {"walled-in treasure", "", "#######\n#>.$#w#\n#######", "treasure cannot be reached"},
     {"stuck push wall", "", "#######\n#>.*#$#\n#######", "push wall cannot move"},
+    {"crowded level", "", "", "actors at the highest difficulty"},
     {"exit tile on an ordinary floor", "E = exittile", "#######\n#>.E.$#\n#######", "wins the whole game"},
     {"victory with a switch", "", "#######\n#>.F.$#\n#######", "has no exit switch"},
     {"secret exit on an ordinary floor", "", "#######\n#>..?.#\n#.$...#\n#######", "leads to the secret level"},
@@ -125,9 +126,16 @@ constexpr Fault faults[] = {
 TEST(ContentLevels, TheCheckNamesEachFault)
 {
     CtLegend legend = SharedLegend();
+    std::string crowd = "###################\n#>";
+    for (int row = 0; row < 9; row++) {
+        crowd += row ? "#" : "";
+        crowd += std::string(row ? 17 : 16, 'g') + "#\n";
+    }
+    crowd += "#.$###############\n###################";
     for (const Fault &f : faults) {
+        std::string grid = *f.grid ? f.grid : crowd;
         std::string text = std::string("exit: ") + (std::string(f.name) == "victory with a switch" ? "victory" : "switch") +
-                           "\nlegend:\nF = finalboss\n" + f.legend + "\ngrid:\n" + f.grid + "\nend\n";
+                           "\nlegend:\nF = finalboss\ng = guard stand south\n" + f.legend + "\ngrid:\n" + grid + "\nend\n";
         CtLevel level;
         std::vector<CtProblem> parse;
         ASSERT_TRUE(CT_ParseLevel(text, legend, level, parse)) << f.name << "\n" << Joined(parse);

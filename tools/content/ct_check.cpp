@@ -206,8 +206,10 @@ void Checker::Limits()
     CtLevelStats s = CT_LevelStats(p);
     if (s.statics > CT_MAX_STATICS)
         Add(-1, -1, std::to_string(s.statics) + " static objects; at most 599 fit");
-    if (s.enemies[3] > CT_MAX_ENEMIES)
-        Add(-1, -1, std::to_string(s.enemies[3]) + " enemies at the highest difficulty; keep it at " +
+    // Corpses placed as decoration take actor records too.
+    int actors = s.enemies[3] + (int)std::count(p.info.begin(), p.info.end(), 124);
+    if (actors > CT_MAX_ENEMIES)
+        Add(-1, -1, std::to_string(actors) + " actors at the highest difficulty; keep it at " +
             std::to_string(CT_MAX_ENEMIES) + " or fewer");
 }
 

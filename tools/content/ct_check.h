@@ -13,8 +13,9 @@ struct CtCheckRules {
     int secretExit = -1;            // 1 must hold a secret exit, 0 must not, -1 either
 };
 
-// Actors kept free for projectiles, smoke and drops: a level may spawn this many enemies
-// at the highest difficulty (the pool holds 175 records including the player).
+// A level may spawn this many actors (enemies and decorative corpses) at the highest
+// difficulty: the pool holds 175 records including the player, and the rest is kept free
+// for projectiles, smoke puffs and the figures that appear during play.
 constexpr int CT_MAX_ENEMIES = 150;
 constexpr int CT_MAX_DOORS = 64;
 constexpr int CT_MAX_STATICS = 599;
