@@ -150,4 +150,3 @@ BENCHMARK(BM_CacheAllMaps)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
