@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct DataSet;
@@ -47,6 +48,11 @@ ArtImage ArtSprite(int shape);          // 64x64 with mask, 0-437; feet on row 6
 ArtImage ArtPicture(int chunk);         // 3-134 at its fixed size
 ArtFont ArtFontMake(int font);          // 0 (small) or 1 (menu)
 ArtImage ArtTile(int tile);             // 8x8, 0-71
+
+// Read the art's parameters from contentDir/art/ (palette, walls, figures, credits, screen
+// texts); the generators use them from then on. Without a call they come from the
+// project's own content directory. Quits naming the file and line of a bad line.
+void ArtLoadSources(const std::string &contentDir);
 
 // Fill the data set's art members from the generators above.
 void ArtMakeWalls(DataSet &ds);

@@ -4,6 +4,7 @@
 // the pause and level-entry pictures. Each is painted on the colour its screen shows
 // behind it, since pictures have no transparent colour.
 #include "art/art_figures.h"
+#include "art/art_sources.h"
 
 #include <algorithm>
 #include <string>
@@ -74,11 +75,11 @@ void Band(ArtImage &img)
     }
 }
 
-ArtImage Title(Size s, const char *text)
+ArtImage Title(Size s, ArtScreenText text)
 {
     ArtImage img = ArtNewImage(s.w, s.h, MENU_BG);
     Band(img);
-    ArtTitleText(img, s.w / 2, 12, text, 2, RAMP_YELLOW, 43);
+    ArtTitleText(img, s.w / 2, 12, ArtSrc().texts[text], 2, RAMP_YELLOW, 43);
     return img;
 }
 
@@ -448,8 +449,8 @@ ArtImage TitleScreen()
     ArtDisc(img, 298, 16, 14, 14, 66);
     ArtDisc(img, 298, 16, 12, 12, 65);
     Fortress(img, 178, 87);
-    ArtTitleText(img, 160, 22, "DROSVANE", 5, RAMP_GREY, 0);
-    ArtTitleText(img, 160, 72, "3D", 4, RAMP_YELLOW, 0);
+    ArtTitleText(img, 160, 22, ArtSrc().texts[TXT_TITLE_NAME], 5, RAMP_GREY, 0);
+    ArtTitleText(img, 160, 72, ArtSrc().texts[TXT_TITLE_NUMBER], 4, RAMP_YELLOW, 0);
     // a guard at the gate with his dog
     ArtBlit(img, ArtFigureLarge(51, 2.2f), 4, 60);
     ArtBlit(img, ArtFigureLarge(104, 2.4f), 168, 47);
@@ -461,23 +462,15 @@ ArtImage CreditsScreen()
 {
     ArtImage img = ArtNewImage(320, 200, 0);
     Sky(img, RAMP_BLUE, 0.5f, 1.0f);
-    ArtTitleText(img, 160, 8, "DROSVANE 3D", 3, RAMP_YELLOW, 0);
-    struct Line { const char *role, *name; };
-    static constexpr Line lines[] = {
-        {"ENGINE AND CODE", "Tamsin Orvelle"},
-        {"LEVEL DESIGN", "Bruno Kessary"},
-        {"ART AND ANIMATION", "Ines Lavradio"},
-        {"SOUND AND MUSIC", "Odo Fenwright"},
-        {"WRITING", "Maren Holtby"},
-        {"TESTING", "Pell Quarrender"},
-    };
+    const ArtSources &src = ArtSrc();
+    ArtTitleText(img, 160, 8, src.creditsTitle, 3, RAMP_YELLOW, 0);
     int y = 44;
-    for (const Line &l : lines) {
-        ArtTextCentered(img, 160, y, l.role, 67, 1, 0);
-        ArtTextCentered(img, 160, y + 10, l.name, 15, 1, 0);
+    for (const ArtCredit &c : src.credits) {
+        ArtTextCentered(img, 160, y, c.role, 67, 1, 0);
+        ArtTextCentered(img, 160, y + 10, c.label, 15, 1, 0);
         y += 24;
     }
-    ArtTextCentered(img, 160, 188, "MADE WITH OUR OWN TOOLS", 23, 1, 0);
+    ArtTextCentered(img, 160, 188, src.creditsFooter, 23, 1, 0);
     // the cast along the sides
     ArtBlit(img, ArtFigureLarge(50, 1.0f), 2, 60);
     ArtBlit(img, ArtFigureLarge(138, 1.0f), 2, 120);
@@ -534,10 +527,10 @@ ArtImage OptionMark(bool on)
     return img;
 }
 
-ArtImage GroupTitle(const char *text)
+ArtImage GroupTitle(ArtScreenText text)
 {
     ArtImage img = ArtNewImage(128, 16, MENU_BG);
-    ArtTextCentered(img, 64, 4, text, 67, 1, 0);
+    ArtTextCentered(img, 64, 4, ArtSrc().texts[text], 67, 1, 0);
     ArtRect(img, 4, 14, 120, 1, 44);
     return img;
 }
@@ -653,7 +646,7 @@ ArtImage PausePicture()
     ArtRect(img, 0, 0, 64, 32, 124);
     ArtBevel(img, 0, 0, 64, 32, 120, 127);
     ArtBevel(img, 2, 2, 60, 28, 127, 120);
-    ArtTitleText(img, 32, 9, "PAUSED", 1, RAMP_YELLOW, 0);
+    ArtTitleText(img, 32, 9, ArtSrc().texts[TXT_PAUSED], 1, RAMP_YELLOW, 0);
     return img;
 }
 
@@ -662,8 +655,8 @@ ArtImage LevelEntry()
     ArtImage img = ArtNewImage(224, 48, 124);
     ArtBevel(img, 0, 0, 224, 48, 120, 127);
     ArtBevel(img, 1, 1, 222, 46, 121, 126);
-    ArtTitleText(img, 112, 6, "GET READY", 2, RAMP_YELLOW, 0);
-    ArtTextCentered(img, 112, 31, "A NEW FLOOR AWAITS", 15, 1, 0);
+    ArtTitleText(img, 112, 6, ArtSrc().texts[TXT_GET_READY], 2, RAMP_YELLOW, 0);
+    ArtTextCentered(img, 112, 31, ArtSrc().texts[TXT_NEW_FLOOR], 15, 1, 0);
     ArtRect(img, 4, 44, 216, 4, 0);       // the trough of the progress bar
     return img;
 }
@@ -674,19 +667,19 @@ ArtImage ArtPicture(int chunk)
 {
     switch (chunk) {
     case 6: case 7: case 8: case 9: return ArticleFrame(chunk);
-    case 10: return Title(PictureSize(10), "OPTIONS");
+    case 10: return Title(PictureSize(10), TXT_OPTIONS);
     case 11: case 12: return GunCursor(chunk - 11);
     case 13: case 14: return OptionMark(chunk == 14);
-    case 15: return GroupTitle("SOUND EFFECTS");
-    case 16: return GroupTitle("RECORDED SOUND");
-    case 17: return GroupTitle("MUSIC");
+    case 15: return GroupTitle(TXT_SOUND_EFFECTS);
+    case 16: return GroupTitle(TXT_RECORDED_SOUND);
+    case 17: return GroupTitle(TXT_MUSIC);
     case 18: return HintBar();
     case 19: case 20: case 21: case 22: return DifficultyFace(chunk - 19);
     case 24: case 25: return DiskPicture(chunk - 24);
-    case 26: return Title(PictureSize(26), "CONTROL");
-    case 27: return Title(PictureSize(27), "CUSTOMIZE");
-    case 28: return Title(PictureSize(28), "LOAD GAME");
-    case 29: return Title(PictureSize(29), "SAVE GAME");
+    case 26: return Title(PictureSize(26), TXT_CONTROL);
+    case 27: return Title(PictureSize(27), TXT_CUSTOMIZE);
+    case 28: return Title(PictureSize(28), TXT_LOAD_GAME);
+    case 29: return Title(PictureSize(29), TXT_SAVE_GAME);
     case 38: return HeadingPicture("FLOOR");
     case 39: return HeadingPicture("NAME");
     case 40: return HeadingPicture("SCORE");
@@ -696,7 +689,7 @@ ArtImage ArtPicture(int chunk)
     case 87: return TitleScreen();
     case 88: return RatingNotice();
     case 89: return CreditsScreen();
-    case 90: return Title(PictureSize(90), "HIGH SCORES");
+    case 90: return Title(PictureSize(90), TXT_HIGH_SCORES);
     case 91: case 92: case 93: case 94: return WeaponIcon(chunk - 91);
     case 95: case 96: case 97: return KeyIcon(chunk - 95);
     case 98: return Digit(-1);

@@ -2,6 +2,7 @@
 // eight rotations, pain, falling, corpse and attack frames, ghosts, bosses, projectiles,
 // smoke and explosions, the victory runner, the four weapons in hand and the demo marker.
 #include "art/art_figures.h"
+#include "art/art_sources.h"
 
 #include <algorithm>
 
@@ -55,188 +56,22 @@ void Fall(ArtModel &m, float angle, int dir)
     m.Transform(r, pivot - r * pivot);
 }
 
-// ---- looks ---------------------------------------------------------------------------------
+// ---- looks, as content/art/figures.txt gives them -------------------------------------------
 
-ArtLook GuardLook()
-{
-    ArtLook l;
-    l.skin = SKIN;
-    l.shirt = M(RAMP_BROWN, 0.42f, 0.78f);
-    l.pants = M(RAMP_BROWN, 0.55f, 0.88f);
-    l.boots = DARK;
-    l.hat = M(RAMP_OLIVE, 0.4f, 1.0f);
-    l.belt = DARK;
-    l.hair = HAIR_BROWN;
-    l.gear = DARK;
-    l.hatKind = HAT_HELMET;
-    l.gun = GUN_PISTOL;
-    return l;
-}
-
-ArtLook SsLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_BLUE, 0.4f, 0.88f);
-    l.pants = M(RAMP_BLUE, 0.55f, 0.95f);
-    l.hat = M(RAMP_GREY, 0.45f, 0.95f);
-    l.gun = GUN_RIFLE;
-    l.width = 1.05f;
-    return l;
-}
-
-ArtLook MutantLook()
-{
-    ArtLook l = GuardLook();
-    l.skin = M(RAMP_LIME, 0.6f, 1.0f);
-    l.shirt = M(RAMP_GREY, 0.05f, 0.5f);
-    l.pants = M(RAMP_GREY, 0.5f, 0.9f);
-    l.hatKind = HAT_BALD;
-    l.gun = GUN_CHEST;
-    l.mutant = true;
-    l.hair = M(RAMP_GREEN, 0.8f, 1.0f);
-    l.width = 1.05f;
-    return l;
-}
-
-ArtLook OfficerLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_GREY, 0.0f, 0.38f);
-    l.pants = M(RAMP_GREY, 0.08f, 0.45f);
-    l.hat = M(RAMP_GREY, 0.0f, 0.3f);
-    l.hatKind = HAT_CAP;
-    l.width = 0.95f;
-    return l;
-}
-
-ArtLook BossLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_TEAL, 0.35f, 0.95f);
-    l.pants = M(RAMP_TEAL, 0.5f, 1.0f);
-    l.hat = M(RAMP_GREY, 0.4f, 0.9f);
-    l.gear = M(RAMP_GREY, 0.3f, 0.85f);
-    l.gun = GUN_TWIN_CHAIN;
-    l.width = 1.4f;
-    l.height = 1.0f;
-    l.hatKind = HAT_HELMET;
-    return l;
-}
-
-ArtLook MorbekLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_GREY, 0.0f, 0.35f);
-    l.pants = M(RAMP_GREY, 0.55f, 0.95f);
-    l.gear = M(RAMP_GREY, 0.0f, 0.4f);
-    l.coat = true;
-    l.hatKind = HAT_BALD;
-    l.glasses = true;
-    l.gun = GUN_SYRINGE;
-    l.belly = 0.35f;
-    return l;
-}
-
-ArtLook FakeLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_PURPLE, 0.35f, 1.0f);
-    l.pants = M(RAMP_PURPLE, 0.5f, 1.0f);
-    l.gear = M(RAMP_PURPLE, 0.4f, 1.0f);
-    l.hat = M(RAMP_PURPLE, 0.55f, 1.0f);
-    l.skin = M(RAMP_BROWN, 0.2f, 0.6f);
-    l.coat = true;
-    l.hatKind = HAT_HOOD;
-    l.gun = GUN_NONE;
-    l.height = 0.98f;
-    l.moustache = true;
-    return l;
-}
-
-ArtLook MechLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_TEAL, 0.2f, 0.9f);
-    l.pants = M(RAMP_TEAL, 0.3f, 1.0f);
-    l.gear = M(RAMP_GREY, 0.2f, 0.8f);
-    l.hat = M(RAMP_TEAL, 0.1f, 0.8f);
-    l.boots = M(RAMP_GREY, 0.4f, 0.95f);
-    l.armour = true;
-    l.gun = GUN_QUAD;
-    l.width = 1.25f;
-    l.height = 1.0f;
-    return l;
-}
-
-ArtLook VordranLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_GREY, 0.65f, 1.0f);
-    l.pants = M(RAMP_GREY, 0.7f, 1.0f);
-    l.gear = M(RAMP_RED, 0.3f, 0.9f);
-    l.hatKind = HAT_HAIR;
-    l.hair = M(RAMP_GREY, 0.75f, 1.0f);
-    l.moustache = true;
-    l.cape = true;
-    l.gun = GUN_TWIN_PISTOL;
-    l.width = 1.1f;
-    return l;
-}
-
-ArtLook GiftLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_GREEN, 0.5f, 1.0f);
-    l.pants = M(RAMP_GREY, 0.55f, 0.95f);
-    l.gear = M(RAMP_OLIVE, 0.3f, 1.0f);
-    l.hat = M(RAMP_GREEN, 0.65f, 1.0f);
-    l.hatKind = HAT_CAP;
-    l.gun = GUN_LAUNCHER;
-    l.width = 1.2f;
-    l.belly = 0.5f;
-    l.height = 1.0f;
-    return l;
-}
-
-ArtLook OstraLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_MAGENTA, 0.45f, 1.0f);
-    l.pants = M(RAMP_GREY, 0.65f, 1.0f);
-    l.hair = M(RAMP_ORANGE, 0.2f, 0.9f);
-    l.hatKind = HAT_LONGHAIR;
-    l.gun = GUN_TWIN_PISTOL;
-    l.gear = DARK;
-    l.width = 0.9f;
-    l.height = 0.98f;
-    return l;
-}
-
-ArtLook FatLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_GREY, 0.2f, 0.65f);
-    l.pants = M(RAMP_BROWN, 0.6f, 1.0f);
-    l.gear = M(RAMP_GREY, 0.35f, 0.9f);
-    l.bareArms = true;
-    l.hatKind = HAT_BALD;
-    l.gun = GUN_LAUNCHER_AND_GUN;
-    l.width = 1.3f;
-    l.belly = 1.0f;
-    l.height = 1.0f;
-    return l;
-}
-
-ArtLook HeroLook()
-{
-    ArtLook l = GuardLook();
-    l.shirt = M(RAMP_GREEN, 0.45f, 0.95f);
-    l.pants = M(RAMP_BLUE, 0.5f, 0.95f);
-    l.boots = M(RAMP_BROWN, 0.6f, 1.0f);
-    l.hatKind = HAT_HAIR;
-    l.gun = GUN_NONE;
-    return l;
-}
+const ArtLook &Look(ArtFigureKind k) { return ArtSrc().figures[k]; }
+const ArtLook &GuardLook() { return Look(FIG_GUARD); }
+const ArtLook &SsLook() { return Look(FIG_ELITE); }
+const ArtLook &MutantLook() { return Look(FIG_MUTANT); }
+const ArtLook &OfficerLook() { return Look(FIG_OFFICER); }
+const ArtLook &BossLook() { return Look(FIG_COMMANDANT); }
+const ArtLook &MorbekLook() { return Look(FIG_MORBEK); }
+const ArtLook &FakeLook() { return Look(FIG_DOUBLE); }
+const ArtLook &MechLook() { return Look(FIG_ARMOUR); }
+const ArtLook &VordranLook() { return Look(FIG_VORDRAN); }
+const ArtLook &GiftLook() { return Look(FIG_GIFT); }
+const ArtLook &OstraLook() { return Look(FIG_OSTRA); }
+const ArtLook &FatLook() { return Look(FIG_FAT); }
+const ArtLook &HeroLook() { return Look(FIG_HERO); }
 
 // ---- one frame of a person -------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
-// art_walls.cpp - the 63 wall texture pairs and the eight door pages. Each wall is a base
-// surface (stone blocks, brick, planks, plates, tiles, rock, marble, plaster) with an
+// art_walls.cpp - the 63 wall texture pairs and the eight door pages. Each wall, as
+// content/art/walls.txt gives it, is a base surface (stone blocks, brick, planks, plates, tiles, rock, marble, plaster) with an
 // optional feature painted on it; the east/west face is the same texture one shade darker,
 // so corners read in the 3D view. Textures are stored row-major here, x = column.
 #include "art/art_core.h"
+#include "art/art_sources.h"
 
 #include <algorithm>
 
@@ -509,93 +510,86 @@ void ExitSwitch(ArtImage &img, bool used)
     ArtTinyText(img, 20, 55, "EXIT", used ? 95 : 67);
 }
 
-// ---- the 63 walls ------------------------------------------------------------------------
+// ---- the 63 walls, as walls.txt describes them -------------------------------------------
+
+void Vent(ArtImage &img)
+{
+    ArtRect(img, 16, 16, 32, 32, 28);
+    for (int y = 18; y < 46; y += 4)
+        ArtRect(img, 18, y, 28, 2, 0);
+}
+
+void Gems(ArtImage &img)
+{
+    for (int k = 0; k < 7; k++)
+        ArtDisc(img, 8.0f + k * 8, 20.0f + (k * 17) % 30, 2, 4, k & 1 ? (uint8_t)116 : (uint8_t)178);
+}
+
+void Wainscot(ArtImage &img)
+{
+    for (int y = 40; y < 64; y++)
+        for (int x = 0; x < 64; x++)
+            Px(img, x, y) = ArtShade(RAMP_BROWN, 0.5f + (x % 16 == 0 ? 0.3f : 0) + (y == 40 ? -0.3f : 0), 0.3f, 0.9f);
+}
+
+void Rail(ArtImage &img) { ArtRect(img, 0, 31, 64, 1, 27); }
+
+void Surface(ArtImage &img, const ArtWallSource &w)
+{
+    switch (w.base) {
+    case BASE_NONE: break;
+    case BASE_BLOCKS: Blocks(img, w.ramp, w.lo, w.hi, w.bw, w.bh, w.mortar, w.seed, w.grain); break;
+    case BASE_PLANKS: Planks(img, w.ramp, w.lo, w.hi, w.bw, w.seed); break;
+    case BASE_PLATES: Plates(img, w.ramp, w.lo, w.hi, w.bw, w.bh, w.seed); break;
+    case BASE_TILES: Tiles(img, w.ramp, w.lo, w.hi, w.bw, w.mortar, w.seed); break;
+    case BASE_ROCK: Rock(img, w.ramp, w.lo, w.hi, w.seed); break;
+    case BASE_MARBLE: Marble(img, w.ramp, w.lo, w.hi, w.seed); break;
+    case BASE_PLASTER: Plaster(img, w.ramp, w.lo, w.hi, w.seed); break;
+    case BASE_GRATING: Grating(img); break;
+    case BASE_CHECKER: Checker(img); break;
+    }
+}
+
+void Feature(ArtImage &img, const ArtWallSource &w)
+{
+    switch (w.feature) {
+    case FEAT_NONE: break;
+    case FEAT_MOSS: Moss(img, w.fseed, w.amount); break;
+    case FEAT_BANNER: Banner(img, w.framp, w.fcolour, w.style); break;
+    case FEAT_SHIELD: Shield(img, w.framp, w.framp2); break;
+    case FEAT_BARS: Bars(img, false); break;
+    case FEAT_SKELETON: Bars(img, true); break;
+    case FEAT_LAMP: Lamp(img); break;
+    case FEAT_SIGN: Sign(img, w.text.c_str()); break;
+    case FEAT_PAINTING: Frame(img, w.framp, w.style); break;
+    case FEAT_CARVING: Carving(img, w.framp); break;
+    case FEAT_STRIPES: Stripes(img, w.rowFirst, w.rowCount); break;
+    case FEAT_VENT: Vent(img); break;
+    case FEAT_SWITCH: ExitSwitch(img, false); break;
+    case FEAT_SWITCH_USED: ExitSwitch(img, true); break;
+    case FEAT_GEMS: Gems(img); break;
+    case FEAT_PIPES: Pipes(img); break;
+    case FEAT_BOOKS: Shelves(img, false, w.fseed); break;
+    case FEAT_BOTTLES: Shelves(img, true, w.fseed); break;
+    case FEAT_WINDOW: Window(img); break;
+    case FEAT_CRACK: Crack(img, w.fseed); break;
+    case FEAT_PILLAR: Pillar(img, w.framp); break;
+    case FEAT_WAINSCOT: Wainscot(img); break;
+    case FEAT_TORCH: Torch(img, w.style); break;
+    case FEAT_SCREEN: Screen(img, w.style); break;
+    case FEAT_WATER: Water(img, w.style); break;
+    case FEAT_RAIL: Rail(img); break;
+    case FEAT_IVY: Ivy(img, w.fseed); break;
+    case FEAT_TAPESTRY: Tapestry(img); break;
+    }
+}
 
 ArtImage MakeWall(int code)
 {
     ArtImage img = Blank(0);
-    const uint32_t seed = (uint32_t)code * 131u;
-    switch (code) {
-    case 1: Blocks(img, RAMP_GREY, 0.2f, 0.8f, 16, 8, 29, seed); break;
-    case 2: Blocks(img, RAMP_GREY, 0.2f, 0.8f, 16, 8, 29, 1 * 131u); Moss(img, seed, 0.35f); break;
-    case 3: Blocks(img, RAMP_GREY, 0.2f, 0.8f, 16, 8, 29, 1 * 131u); Banner(img, RAMP_RED, 67, 0); break;
-    case 4: Blocks(img, RAMP_GREY, 0.2f, 0.8f, 16, 8, 29, 1 * 131u); Shield(img, RAMP_YELLOW, RAMP_BLUE); break;
-    case 5: Blocks(img, RAMP_GREY, 0.2f, 0.8f, 16, 8, 29, 1 * 131u); Bars(img, false); break;
-    case 6: Blocks(img, RAMP_GREY, 0.2f, 0.8f, 16, 8, 29, 1 * 131u); Lamp(img); break;
-    case 7: Blocks(img, RAMP_BLUE, 0.35f, 0.9f, 32, 16, 156, seed); break;
-    case 8: Blocks(img, RAMP_BLUE, 0.35f, 0.9f, 32, 16, 156, 7 * 131u); Sign(img, "KEEP"); break;
-    case 9: Planks(img, RAMP_BROWN, 0.3f, 0.75f, 8, seed); break;
-    case 10: Planks(img, RAMP_BROWN, 0.3f, 0.75f, 8, 9 * 131u); Frame(img, RAMP_YELLOW, 0); break;
-    case 11: Planks(img, RAMP_BROWN, 0.3f, 0.75f, 8, 9 * 131u); Carving(img, RAMP_BROWN); break;
-    case 12: Blocks(img, RAMP_RED, 0.3f, 0.8f, 16, 8, 24, seed, 0.18f); break;
-    case 13: Blocks(img, RAMP_RED, 0.3f, 0.8f, 16, 8, 24, 12 * 131u, 0.18f); Banner(img, RAMP_BLUE, 67, 1); break;
-    case 14: Blocks(img, RAMP_RED, 0.3f, 0.8f, 16, 8, 24, 12 * 131u, 0.18f); Shield(img, RAMP_GREY, RAMP_GREEN); break;
-    case 15: Plates(img, RAMP_TEAL, 0.3f, 0.9f, 32, 32, seed); break;
-    case 16: Plates(img, RAMP_TEAL, 0.3f, 0.9f, 32, 32, 15 * 131u); Stripes(img, 40, 12); break;
-    case 17: Blocks(img, RAMP_BROWN, 0.2f, 0.6f, 32, 16, 211, seed); break;
-    case 18: Blocks(img, RAMP_BROWN, 0.2f, 0.6f, 32, 16, 211, 17 * 131u); Carving(img, RAMP_BROWN); break;
-    case 19: Tiles(img, RAMP_GREY, 0.0f, 0.4f, 8, 24, seed); break;
-    case 20:
-        Tiles(img, RAMP_GREY, 0.0f, 0.4f, 8, 24, 19 * 131u);
-        ArtRect(img, 16, 16, 32, 32, 28);
-        for (int y = 18; y < 46; y += 4) {
-            ArtRect(img, 18, y, 28, 2, 0);
-        }
-        break;
-    case 21: ExitSwitch(img, false); break;
-    case 22: ExitSwitch(img, true); break;
-    case 23: Blocks(img, RAMP_PURPLE, 0.3f, 0.95f, 16, 16, 175, seed); break;
-    case 24: Blocks(img, RAMP_PURPLE, 0.3f, 0.95f, 16, 16, 175, 23 * 131u); Banner(img, RAMP_YELLOW, 41, 0); break;
-    case 25: Blocks(img, RAMP_GREY, 0.3f, 0.85f, 16, 8, 29, seed); Bars(img, false); break;
-    case 26: Blocks(img, RAMP_GREY, 0.3f, 0.85f, 16, 8, 29, 25 * 131u); Bars(img, true); break;
-    case 27: Rock(img, RAMP_BROWN, 0.35f, 0.95f, seed); break;
-    case 28: Rock(img, RAMP_BROWN, 0.35f, 0.95f, 27 * 131u);
-        for (int k = 0; k < 7; k++) {
-            ArtDisc(img, 8.0f + k * 8, 20.0f + (k * 17) % 30, 2, 4, k & 1 ? (uint8_t)116 : (uint8_t)178);
-        }
-        break;
-    case 29: Blocks(img, RAMP_OLIVE, 0.3f, 0.9f, 16, 8, 77, seed); Moss(img, seed + 5, 0.25f); break;
-    case 30: Blocks(img, RAMP_OLIVE, 0.3f, 0.9f, 16, 8, 77, 29 * 131u); Pipes(img); break;
-    case 31: Planks(img, RAMP_BROWN, 0.55f, 0.95f, 16, seed); break;
-    case 32: Planks(img, RAMP_BROWN, 0.55f, 0.95f, 16, 31 * 131u); Shelves(img, false, seed); break;
-    case 33: Blocks(img, RAMP_BROWN, 0.05f, 0.45f, 16, 8, 208, seed, 0.15f); break;
-    case 34: Blocks(img, RAMP_BROWN, 0.05f, 0.45f, 16, 8, 208, 33 * 131u, 0.15f); Window(img); break;
-    case 35: Tiles(img, RAMP_BLUE, 0.1f, 0.5f, 16, 156, seed); break;
-    case 36: Tiles(img, RAMP_BLUE, 0.1f, 0.5f, 16, 156, 35 * 131u); Sign(img, "MAP"); break;
-    case 37: Marble(img, RAMP_GREY, 0.0f, 0.55f, seed); break;
-    case 38: Marble(img, RAMP_GREY, 0.0f, 0.55f, 37 * 131u); Pillar(img, RAMP_GREY); break;
-    case 39: Plates(img, RAMP_GREY, 0.3f, 0.8f, 64, 32, seed); Screen(img, 0); break;
-    case 40: Plates(img, RAMP_GREY, 0.3f, 0.8f, 64, 32, 39 * 131u); Pipes(img); break;
-    case 41: Blocks(img, RAMP_GREY, 0.35f, 0.9f, 8, 8, 30, seed, 0.2f); break;
-    case 42: Blocks(img, RAMP_GREY, 0.35f, 0.9f, 8, 8, 30, 41 * 131u, 0.2f); Crack(img, seed); break;
-    case 43: Rock(img, RAMP_RED, 0.4f, 1.0f, seed); break;
-    case 44: Rock(img, RAMP_RED, 0.4f, 1.0f, 43 * 131u); Shield(img, RAMP_YELLOW, RAMP_PURPLE); break;
-    case 45: Blocks(img, RAMP_BROWN, 0.2f, 0.6f, 32, 16, 211, 17 * 131u); Lamp(img); break;
-    case 46: Planks(img, RAMP_BROWN, 0.55f, 0.95f, 16, 31 * 131u); Shelves(img, true, seed); break;
-    case 47:        // plaster over a wainscot
-        Plaster(img, RAMP_BROWN, 0.0f, 0.35f, seed);
-        for (int y = 40; y < 64; y++) {
-            for (int x = 0; x < 64; x++)
-                Px(img, x, y) = ArtShade(RAMP_BROWN, 0.5f + (x % 16 == 0 ? 0.3f : 0) + (y == 40 ? -0.3f : 0), 0.3f, 0.9f);
-        }
-        break;
-    case 48: Plaster(img, RAMP_BROWN, 0.0f, 0.35f, 47 * 131u); Frame(img, RAMP_YELLOW, 1); break;
-    case 49: Plates(img, RAMP_GREY, 0.15f, 0.6f, 16, 64, seed); break;
-    case 50: case 51: Blocks(img, RAMP_GREY, 0.25f, 0.85f, 16, 8, 29, 50 * 131u); Torch(img, code - 50); break;
-    case 52: case 53: Plates(img, RAMP_GREY, 0.3f, 0.8f, 64, 32, 52 * 131u); Screen(img, code - 52 + 3); break;
-    case 54: case 55: Blocks(img, RAMP_BLUE, 0.35f, 0.9f, 32, 16, 156, 7 * 131u); Water(img, (code - 54) * 4); break;
-    case 56:
-        Plaster(img, RAMP_GREY, 0.3f, 0.6f, seed);
-        ArtRect(img, 0, 31, 64, 1, 27);
-        break;
-    case 57: Plaster(img, RAMP_GREY, 0.3f, 0.6f, 56 * 131u); Stripes(img, 24, 14); break;
-    case 58: Blocks(img, RAMP_RED, 0.3f, 0.8f, 16, 8, 24, 12 * 131u, 0.18f); Moss(img, seed, 0.3f); break;
-    case 59: Blocks(img, RAMP_GREY, 0.2f, 0.8f, 16, 8, 29, 1 * 131u); Ivy(img, seed); break;
-    case 60: Grating(img); break;
-    case 61: Blocks(img, RAMP_GREY, 0.2f, 0.8f, 16, 8, 29, 1 * 131u); Tapestry(img); break;
-    case 62: Checker(img); break;
-    default: Blocks(img, RAMP_GREY, 0.25f, 0.8f, 16, 8, 29, 1 * 131u + 1); break;   // 63
-    }
+    const ArtWallSource &w = ArtSrc().walls[code];
+    Surface(img, w);
+    Feature(img, w);
     return img;
 }
 

@@ -18,6 +18,7 @@ constexpr int CT_DEMO_FRAMES = 900;     // about 51 seconds at most
 DataSet BuildFreeDataSet(const std::string &contentDir)
 {
     DataSet ds;
+    ArtLoadSources(contentDir);
     ArtMakeWalls(ds);
     ArtMakeDoors(ds);
     ArtMakeSprites(ds);
