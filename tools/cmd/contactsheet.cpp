@@ -1,7 +1,7 @@
 // contactsheet.cpp - writes PNG contact sheets of the generated art: every wall and door
 // texture, every sprite (rotation groups in rows of eight), every picture, both fonts and the
 // window tiles, converted through the game palette.
-//   contactsheet --out DIR [--scale N]
+//   contactsheet --out DIR [--scale N] [--content DIR]
 #include "art/art.h"
 #include "art/art_core.h"
 
@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -162,7 +163,7 @@ static bool TileSheet(const std::string &path)
 
 int main(int argc, char **argv)
 {
-    std::string out;
+    std::string out, content;
     std::string only;
     int spriteFirst = 0, spriteLast = -1;
     for (int i = 1; i < argc; i++) {
@@ -170,6 +171,8 @@ int main(int argc, char **argv)
             out = argv[++i];
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc)
             scaleBy = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--content") && i + 1 < argc)
+            content = argv[++i];
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
         else if (!std::strcmp(argv[i], "--sprites") && i + 2 < argc) {
@@ -178,14 +181,22 @@ int main(int argc, char **argv)
             only = "range";
         }
         else {
-            std::fprintf(stderr, "usage: contactsheet --out DIR [--scale N] [--only walls|sprites|pictures|fonts] [--sprites FIRST LAST]\n");
+            std::fprintf(stderr, "usage: contactsheet --out DIR [--scale N] [--content DIR] [--only walls|sprites|pictures|fonts] [--sprites FIRST LAST]\n");
             return 1;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: contactsheet --out DIR [--scale N]\n");
+        std::fprintf(stderr, "usage: contactsheet --out DIR [--scale N] [--content DIR]\n");
         return 1;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "contactsheet: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (!content.empty())
+        ArtLoadSources(content);     // sheets of a modder's own art sources
     bool ok = true;
     auto want = [&](const char *what) { return only.empty() || only == what; };
     if (want("walls")) {
