@@ -155,6 +155,8 @@ TEST(ArtSources, BadLinesNameFileAndLine)
         {ArtParseScreens, "paused: PLEASE WAIT HERE", 3, "more than the 58 it has"},
         {ArtParseScreens, "menu: OPTIONS", 3, "unknown key 'menu'"},
         {ArtParseScreens, "paused PAUSED", 3, "line is not key: text"},
+        {ArtParseScreens, "bar_ammo: AMMO?", 3, "a character the font lacks"},
+        {ArtParseScreens, "bar_lives: LIVES LEFT", 3, "more than the 23 it has"},
     };
     for (const Case &c : cases) {
         ArtSources src;

@@ -237,12 +237,13 @@ ArtImage StatusBar()
     ArtRect(img, 267, 37, 44, 1, 124);
     ArtRect(img, 311, 4, 1, 20, 125);
     ArtRect(img, 311, 24, 1, 14, 124);
-    struct Field { int x, w; const char *label; };
-    static constexpr Field fields[] = {{16, 16, "FLOOR"}, {48, 48, "SCORE"}, {112, 8, "LIVES"},
-                                       {168, 24, "HEALTH"}, {208, 24, "AMMO"}};
+    struct Field { int x, w; ArtScreenText label; };
+    static constexpr Field fields[] = {{16, 16, TXT_BAR_FLOOR}, {48, 48, TXT_BAR_SCORE}, {112, 8, TXT_BAR_LIVES},
+                                       {168, 24, TXT_BAR_HEALTH}, {208, 24, TXT_BAR_AMMO}};
     for (const Field &f : fields) {
+        const std::string &label = ArtSrc().texts[f.label];
         FieldBox(img, f.x - 2, 16, f.w + 4, 16);
-        ArtTinyText(img, f.x + f.w / 2 - ArtTinyWidth(f.label) / 2, 8, f.label, LABEL);
+        ArtTinyText(img, f.x + f.w / 2 - ArtTinyWidth(label) / 2, 8, label, LABEL);
     }
     FieldBox(img, 136, 4, 24, 32);      // face
     FieldBox(img, 240, 4, 16, 32);      // keys
@@ -538,8 +539,9 @@ ArtImage GroupTitle(ArtScreenText text)
 ArtImage HintBar()
 {
     ArtImage img = ArtNewImage(96, 16, MENU_BG);
-    ArtTinyText(img, 48 - ArtTinyWidth("ARROWS MOVE") / 2, 2, "ARROWS MOVE", 19);
-    ArtTinyText(img, 48 - ArtTinyWidth("ENTER PICK  ESC BACK") / 2, 9, "ENTER PICK  ESC BACK", 19);
+    const std::string &move = ArtSrc().texts[TXT_HINT_MOVE], &keys = ArtSrc().texts[TXT_HINT_KEYS];
+    ArtTinyText(img, 48 - ArtTinyWidth(move) / 2, 2, move, 19);
+    ArtTinyText(img, 48 - ArtTinyWidth(keys) / 2, 9, keys, 19);
     return img;
 }
 
@@ -568,10 +570,10 @@ ArtImage DiskPicture(int frame)
     return img;
 }
 
-ArtImage HeadingPicture(const char *text)
+ArtImage HeadingPicture(ArtScreenText text)
 {
     ArtImage img = ArtNewImage(40, 8, MENU_BG);
-    ArtText(img, 0, 0, text, 67);
+    ArtText(img, 0, 0, ArtSrc().texts[text], 67);
     return img;
 }
 
@@ -601,7 +603,7 @@ ArtImage ArticleFrame(int chunk)
         ArtRect(img, 0, 1, 304, 1, 71);
         ArtRect(img, 196, 5, 96, 14, 65);
         ArtBevel(img, 196, 5, 96, 14, 64, 74);
-        ArtText(img, 8, 8, "DROSVANE 3D", 66, 1, 0);
+        ArtText(img, 8, 8, ArtSrc().texts[TXT_ARTICLE_FOOTER], 66, 1, 0);
     }
     return img;
 }
@@ -680,9 +682,9 @@ ArtImage ArtPicture(int chunk)
     case 27: return Title(PictureSize(27), TXT_CUSTOMIZE);
     case 28: return Title(PictureSize(28), TXT_LOAD_GAME);
     case 29: return Title(PictureSize(29), TXT_SAVE_GAME);
-    case 38: return HeadingPicture("FLOOR");
-    case 39: return HeadingPicture("NAME");
-    case 40: return HeadingPicture("SCORE");
+    case 38: return HeadingPicture(TXT_HEADING_FLOOR);
+    case 39: return HeadingPicture(TXT_HEADING_NAME);
+    case 40: return HeadingPicture(TXT_HEADING_SCORE);
     case 43: case 84: return Portrait(chunk == 84);
     case 85: return VictoryPicture();
     case 86: return StatusBar();

@@ -410,17 +410,23 @@ std::pair<std::string_view, std::string_view> Labelled(const Where &w, std::stri
     return {Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))};
 }
 
-// Text for the built-in lettering: printable characters within `width` pixels at `scale`.
+constexpr int TINY = 0;      // scale of the 3x5 label letters
+
+// Text for the built-in lettering within `width` pixels at `scale` (TINY: the label letters,
+// which have capitals, digits and a few signs only).
 std::string Lettering(const Where &w, std::string_view s, int scale, int width)
 {
     if (s.empty())
         Fail(w, "text is empty");
+    constexpr std::string_view tinySigns = " .:-!/";
     for (char c : s)
-        if (c < 32 || c > 126)
+        if (c < 32 || c > 126 ||
+            (scale == TINY && !std::isalnum((unsigned char)c) && tinySigns.find(c) == std::string_view::npos))
             Fail(w, "text " + Quoted(s) + " has a character the font lacks");
-    if (ArtTextWidth(s, scale) > width)
-        Fail(w, "text " + Quoted(s) + " is " + std::to_string(ArtTextWidth(s, scale)) +
-                    " pixels wide, more than the " + std::to_string(width) + " it has");
+    int wide = scale == TINY ? ArtTinyWidth(s) : ArtTextWidth(s, scale);
+    if (wide > width)
+        Fail(w, "text " + Quoted(s) + " is " + std::to_string(wide) + " pixels wide, more than the " +
+                    std::to_string(width) + " it has");
     return std::string(s);
 }
 
@@ -433,7 +439,11 @@ constexpr ScreenKey screenKeys[TXT_COUNT] = {
     {"get_ready", 2, 216},   {"new_floor", 1, 216},    {"options", 2, 232},
     {"control", 2, 232},     {"customize", 2, 232},    {"load_game", 2, 232},
     {"save_game", 2, 232},   {"high_scores", 2, 232},  {"sound_effects", 1, 120},
-    {"recorded_sound", 1, 120}, {"music", 1, 120},
+    {"recorded_sound", 1, 120}, {"music", 1, 120},   {"heading_floor", 1, 40},
+    {"heading_name", 1, 40}, {"heading_score", 1, 40}, {"hint_move", TINY, 94},
+    {"hint_keys", TINY, 94}, {"article_footer", 1, 184}, {"bar_floor", TINY, 27},
+    {"bar_score", TINY, 43}, {"bar_lives", TINY, 23}, {"bar_health", TINY, 35},
+    {"bar_ammo", TINY, 23},
 };
 
 constexpr int CREDIT_WIDTH = 184;     // between the figures on either side
