@@ -1,6 +1,7 @@
 // art.h - generators of the data set's original art: wall and door textures, sprites,
 // pictures, the two proportional fonts and the 8x8 window tiles. Every generator is a pure
-// function of its number (fixed seeds, no clock), so the same sources give the same bytes.
+// function of its number and the parameter files of content/art/ (fixed seeds, no clock), so
+// the same sources give the same bytes.
 #pragma once
 
 #include <array>
