@@ -197,11 +197,16 @@ TEST(Options, DerivedValues)
         EXPECT_EQ(param_audiobuffer, c.buffer) << c.args[1];
     }
 
-    for (const char *d : {"saves", "saves/"})
+    // An empty directory is the current one, not the file system's root.
+    struct { const char *arg, *dir; } dirs[] = {
+        { "saves", "saves/" }, { "saves/", "saves/" }, { "saves\\", "saves\\" }, { "", "" },
+    };
+    for (auto &d : dirs)
     {
-        char *argv[] = {const_cast<char *>("dros4sdl"), const_cast<char *>("--configdir"), const_cast<char *>(d)};
+        strcpy(configdir, "old/");
+        char *argv[] = {const_cast<char *>("dros4sdl"), const_cast<char *>("--configdir"), const_cast<char *>(d.arg)};
         CheckParameters(3, argv);
-        EXPECT_STREQ(configdir, "saves/");
+        EXPECT_STREQ(configdir, d.dir) << '"' << d.arg << '"';
     }
 }
 

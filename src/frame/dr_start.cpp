@@ -273,8 +273,10 @@ void CheckParameters(int argc, char *argv[])
                 }
                 else
                 {
+                    // An empty name stays the current directory; a lone
+                    // slash would put the files into the root.
                     memcpy(configdir, v, len + 1);
-                    if (len == 0 || (v[len - 1] != '/' && v[len - 1] != '\\'))
+                    if (len > 0 && v[len - 1] != '/' && v[len - 1] != '\\')
                     {
                         configdir[len] = '/';
                         configdir[len + 1] = '\0';
