@@ -137,6 +137,30 @@ TEST_F(LevelSetup, WorldArraysAndDoors)
     EXPECT_EQ(MapWall(64, 0), 0);
 }
 
+// Every door code: even codes are vertical doors, odd ones horizontal, and
+// each pair shares a lock. Doors stand in a row of floor, numbered left to
+// right.
+TEST_F(LevelSetup, DoorCodesGiveOrientationAndLock)
+{
+    Map m = MakeMap(0, {std::string(26, 'A'), "A" + std::string(24, '.') + "A", std::string(26, 'A')});
+    for (int code = 90; code <= 101; code++)
+        m.planes[0][1 * 64 + 1 + 2 * (code - 90)] = (word)code;
+    LoadDataSet(MakeDataSet({m}));
+    SetupLevel(0);
+
+    const int locks[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+    ASSERT_EQ(doornum, 12);
+    for (int code = 90; code <= 101; code++)
+    {
+        const int door = code - 90;
+        SCOPED_TRACE(testing::Message() << "code " << code);
+        EXPECT_EQ(doorobjlist[door].tilex, 1 + 2 * door);
+        EXPECT_EQ(doorobjlist[door].vertical, code % 2 == 0);
+        EXPECT_EQ(doorobjlist[door].lock, locks[door]);
+        EXPECT_EQ(tilemap[1 + 2 * door][1], TILE_DOOR_BIT | door);
+    }
+}
+
 TEST_F(LevelSetup, VerticalDoorTakesItsWestArea)
 {
     // Code 90 with area code 110 to its west.
@@ -155,6 +179,8 @@ struct AmbushCase
     std::vector<std::string> rows;
     int  x, y;
     word code;
+    word info = 0;             // info-plane code on the ambush tile
+    uintptr_t actorat = 0;     // its actorat cell after setup
 };
 
 TEST_F(LevelSetup, AmbushTiles)
@@ -166,15 +192,21 @@ TEST_F(LevelSetup, AmbushTiles)
         {"east only", {"AAAAA", "AA*cA", "AAAAA"}, 2, 1, FIRST_AREA_CODE + 2},
         {"no area around", {"AAAAA", "AA*AA", "AAAAA"}, 2, 1, AMBUSH_CODE},
         {"edge of the map", {"*c", "AA"}, 0, 0, FIRST_AREA_CODE + 2},
+        // A blocking static placed on the tile keeps its blocking code.
+        {"blocking static on it", {"AAAAA", "Ab*AA", "AAAAA"}, 2, 1, FIRST_AREA_CODE + 1, 24,
+         BLOCKING_STATIC_CODE},
     };
     for (const AmbushCase &c : cases)
     {
         SCOPED_TRACE(c.name);
-        LoadDataSet(MakeDataSet({MakeMap(0, c.rows)}));
+        std::vector<InfoMark> info;
+        if (c.info)
+            info.push_back({c.x, c.y, c.info});
+        LoadDataSet(MakeDataSet({MakeMap(0, c.rows, info)}));
         SetupLevel(0);
         EXPECT_EQ(MapWall(c.x, c.y), c.code);
         EXPECT_EQ(tilemap[c.x][c.y], 0);
-        EXPECT_EQ(actorat[c.x][c.y], nullptr);
+        EXPECT_EQ((uintptr_t)actorat[c.x][c.y], c.actorat);
     }
 }
 
