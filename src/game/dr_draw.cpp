@@ -152,19 +152,59 @@ int CalcHeight()
     return heightnumerator / (z >> 8);
 }
 
-// Fills one row of a run of identical posts.
-static inline void FillRow(byte *dest, byte color, int width)
+// Row stores for a run of identical posts, one kind per run width, chosen
+// once per run so that the row loop has no branch on the width. A run of
+// w bytes from n to 2n is written as two stores of n bytes that overlap in
+// the middle.
+template <typename T>
+static inline void StorePair(byte *dest, T v, int width)
 {
-    if (width >= 16)
+    memcpy(dest, &v, sizeof v);
+    memcpy(dest + width - (int)sizeof v, &v, sizeof v);
+}
+
+struct RowOne
+{
+    static void Fill(byte *dest, byte color, int) { *dest = color; }
+};
+
+struct RowUpTo4
+{
+    static void Fill(byte *dest, byte color, int width)
     {
-        memset(dest, color, width);
-        return;
+        StorePair<uint16_t>(dest, (uint16_t)(0x0101u * color), width);
     }
-    const uint64_t v = 0x0101010101010101ull * color;
-    if (width & 8) { memcpy(dest, &v, 8); dest += 8; }
-    if (width & 4) { memcpy(dest, &v, 4); dest += 4; }
-    if (width & 2) { memcpy(dest, &v, 2); dest += 2; }
-    if (width & 1) *dest = color;
+};
+
+struct RowUpTo8
+{
+    static void Fill(byte *dest, byte color, int width)
+    {
+        StorePair<uint32_t>(dest, 0x01010101u * color, width);
+    }
+};
+
+struct RowUpTo16
+{
+    static void Fill(byte *dest, byte color, int width)
+    {
+        StorePair<uint64_t>(dest, 0x0101010101010101ull * color, width);
+    }
+};
+
+struct RowWide
+{
+    static void Fill(byte *dest, byte color, int width) { memset(dest, color, width); }
+};
+
+// The rows of one post from `top` down to `bottom`; acc holds the scaled
+// distance of the top row from the post's lowest row (see DrawPost).
+template <typename Row>
+static void DrawPostRows(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
+                         uint64_t stepm, const byte *source)
+{
+    for (; rows > 0; rows--, acc -= stepm, dest += pitch)
+        Row::Fill(dest, source[-(int)(acc >> 40)], width);
 }
 
 // Draws a post of the given half height into `width` adjacent columns from
@@ -187,20 +227,21 @@ static void DrawPost(int x, int width, int half, const byte *texels)
 
     const uint64_t m = ((uint64_t)1 << 40) / (uint64_t)half + 1;
     const uint64_t stepm = 32 * m;
-    uint64_t acc = (uint64_t)(32 * (lowest - top)) * m;
+    const uint64_t acc = (uint64_t)(32 * (lowest - top)) * m;
     const byte *source = texels + 63;
     const ptrdiff_t pitch = vbufPitch;
     byte *dest = vbuf + top * pitch + x;
+    const int rows = bottom - top + 1;
     if (width == 1)
-    {
-        for (int r = top; r <= bottom; r++, acc -= stepm, dest += pitch)
-            *dest = source[-(int)(acc >> 40)];
-    }
+        DrawPostRows<RowOne>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width <= 4)
+        DrawPostRows<RowUpTo4>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width <= 8)
+        DrawPostRows<RowUpTo8>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width <= 16)
+        DrawPostRows<RowUpTo16>(dest, pitch, rows, width, acc, stepm, source);
     else
-    {
-        for (int r = top; r <= bottom; r++, acc -= stepm, dest += pitch)
-            FillRow(dest, source[-(int)(acc >> 40)], width);
-    }
+        DrawPostRows<RowWide>(dest, pitch, rows, width, acc, stepm, source);
 }
 
 // Draws the pending post at column postx.
