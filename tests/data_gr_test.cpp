@@ -156,6 +156,24 @@ TEST_F(GraphicsFile, ACachedChunkIsNotReadAgain)
     EXPECT_EQ(Bytes(grsegs[1], grsegs[1] + grsegsize[1]), before);
 }
 
+TEST_F(GraphicsFile, MeasuresAChunkUpToTheNextPresentOne)
+{
+    const DB_GraphicsFiles files = DB_BuildGraphicsFiles(SampleChunks(), NUMGRSTARTS);
+    WriteGraphics(files);
+    CAL_SetupGrFile();
+
+    // Chunk 5 is absent, so chunk 4 runs up to chunk 6; the file is left
+    // right after the length field.
+    const int32_t pos4 = (int32_t)HeaderPos(files.vgahead, 4), pos6 = (int32_t)HeaderPos(files.vgahead, 6);
+    EXPECT_EQ(CAL_GetGrChunkLength(4), pos6 - pos4 - 4);
+    EXPECT_EQ(chunkcomplen, pos6 - pos4 - 4);
+    EXPECT_EQ(chunkexplen, 32);
+    EXPECT_EQ(lseek(grhandle, 0, SEEK_CUR), pos4 + 4);
+
+    EXPECT_EQ(CAL_GetGrChunkLength(5), 0);
+    EXPECT_EQ(chunkexplen, 0);
+}
+
 TEST_F(GraphicsFile, HeaderEntryCountMustMatchTheDataSet)
 {
     const Bytes head = DB_BuildGraphicsFiles(SampleChunks(), NUMGRSTARTS).vgahead;
