@@ -122,6 +122,18 @@ TEST(RenderTables, ShowViewSizeKeepsTheView)
             ASSERT_EQ(p[y * bufferPitch + x], 0);
     EXPECT_EQ(viewwidth, 304);
     EXPECT_EQ(viewheight, 152);
+
+    // The preview takes the step's size as it is, not rounded to an even
+    // height: at 320 x 240 size 17 is 163 rows high, so the view starts at
+    // row 18 and its shadow line lies on row 17.
+    SetMode(320, 240, 19);
+    p = (const byte *)screenBuffer->pixels;
+    VL_ClearScreen(5);
+    ShowViewSize(17);
+    EXPECT_EQ(p[16 * bufferPitch + 160], 127);
+    EXPECT_EQ(p[17 * bufferPitch + 160], 0);
+    EXPECT_EQ(p[181 * bufferPitch + 160], 125);
+    EXPECT_EQ(viewheight, 182);
 }
 
 struct PixelCase
