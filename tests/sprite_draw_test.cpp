@@ -403,3 +403,29 @@ TEST(SpritePickup, TakenUnderThePlayerWhateverTheRaysReached)
 }
 
 } // namespace
+
+namespace {
+
+// On a view more than about 4100 pixels wide a decoration right in front of
+// the eye projects taller than a 16-bit record holds; the wrapped record
+// must not drive the scaler's arithmetic out of range.
+TEST(SpriteScale, TooTallForItsRecordOnAVeryWideView)
+{
+    BlankView(4160, 2600, 21);
+    InitStaticList();
+    SpawnStatic(5, 4, 0);                           // walk-through decoration
+    spotvis[5][4] = 1;
+    const fixed cx = (5 << 16) + 0x8000, cy = (4 << 16) + 0x8000;
+    LookEast(cx - (MIN_DISTANCE + OBJECT_SIZE), cy);
+    int16_t x = 0, h = 0;
+    TransformTile(5, 4, &x, &h);
+    ASSERT_LT(h, 0);                                // the record wrapped
+    DrawScaleds();
+    int drawn = 0;
+    for (int y = 0; y < viewheight; y += 7)
+        for (int xx = 0; xx < viewwidth; xx += 7)
+            drawn += ViewPixel(xx, y) != kBlank;
+    EXPECT_EQ(drawn, 0);
+}
+
+} // namespace

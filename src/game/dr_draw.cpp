@@ -1253,6 +1253,11 @@ int CalcRotate(objstruct *ob)
 
 void ScaleShape(int xcenter, int shape, unsigned height)
 {
+    // Heights come from 16-bit records. One that wrapped negative (a sprite
+    // right in front of the eye on a view over about 4100 pixels wide)
+    // would overflow the scaler's running products: it is not drawn.
+    if (height > 0xFFFF)
+        return;
     DrawScaledSprite(xcenter, shape, (int)(height >> 3), true, height);
 }
 
