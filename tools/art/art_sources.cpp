@@ -399,6 +399,13 @@ void ParseTraits(const Where &w, std::string_view s, ArtLook &l)
     }
 }
 
+// ---- static objects' materials -----------------------------------------------------------
+
+constexpr std::pair<const char *, ArtStaticMat> materialNames[] = {
+    {"wood", MAT_WOOD}, {"dark_wood", MAT_DARK_WOOD}, {"stone", MAT_STONE}, {"iron", MAT_IRON},
+    {"steel", MAT_STEEL}, {"bone", MAT_BONE},        {"gold", MAT_GOLD},   {"leaf", MAT_LEAF},
+};
+
 // ---- texts -------------------------------------------------------------------------------
 
 // The key before ':' and the text after it.
@@ -541,6 +548,23 @@ void ArtParseFigures(std::string_view text, const std::string &file, ArtSources 
     });
 }
 
+void ArtParseStatics(std::string_view text, const std::string &file, ArtSources &src)
+{
+    ForLines(text, file, [&](const Where &w, std::string_view line) {
+        std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            Fail(w, "line is not material = ramp:light..dark");
+        std::string_view name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+        ArtStaticMat m = Choice(w, name, materialNames, "material");
+        if (src.materialDefined[m])
+            Fail(w, "material " + Quoted(name) + " is defined twice");
+        if (value.find_first_of(" \t") != std::string_view::npos)
+            Fail(w, "material " + Quoted(name) + " takes one ramp:light..dark");
+        src.materials[m] = MatOf(w, src, value);
+        src.materialDefined[m] = true;
+    });
+}
+
 void ArtParseCredits(std::string_view text, const std::string &file, ArtSources &src)
 {
     ForLines(text, file, [&](const Where &w, std::string_view line) {
@@ -588,6 +612,9 @@ void ArtCheckComplete(const ArtSources &src)
     for (int f = 0; f < FIG_COUNT; f++)
         if (!src.figureDefined[f])
             Quit("figures.txt: figure '%s' is missing", figureNames[f].first);
+    for (int m = 0; m < MAT_COUNT; m++)
+        if (!src.materialDefined[m])
+            Quit("statics.txt: material '%s' is missing", materialNames[m].first);
     for (int t = 0; t < TXT_COUNT; t++)
         if (!src.textDefined[t])
             Quit("screens.txt: '%s' is missing", screenKeys[t].key);
@@ -605,7 +632,7 @@ void ArtLoadSources(const std::string &contentDir)
     };
     static constexpr File files[] = {
         {"palette.txt", ArtParsePalette}, {"walls.txt", ArtParseWalls}, {"figures.txt", ArtParseFigures},
-        {"credits.txt", ArtParseCredits}, {"screens.txt", ArtParseScreens},
+        {"statics.txt", ArtParseStatics},         {"credits.txt", ArtParseCredits}, {"screens.txt", ArtParseScreens},
     };
     for (const File &f : files)
         f.parse(ReadFile(dir + f.name), dir + f.name, *src);

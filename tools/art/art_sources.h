@@ -2,6 +2,7 @@
 //   palette.txt  named colours and ramps (lists of palette indices)
 //   walls.txt    one line per wall code: its surface and the feature painted on it
 //   figures.txt  one line per kind of person: colours, build, head and gun
+//   statics.txt  the materials of the static objects (wood, stone, iron, gold ...)
 //   credits.txt  the lines of the credits screen
 //   screens.txt  the words on the title screen, menu titles and other pictures
 // Every file is one record per line with '#' comments; a bad line, an unknown key or a missing
@@ -61,6 +62,10 @@ enum ArtScreenText : uint8_t {
     TXT_BAR_SCORE, TXT_BAR_LIVES, TXT_BAR_HEALTH, TXT_BAR_AMMO, TXT_COUNT
 };
 
+enum ArtStaticMat : uint8_t {
+    MAT_WOOD, MAT_DARK_WOOD, MAT_STONE, MAT_IRON, MAT_STEEL, MAT_BONE, MAT_GOLD, MAT_LEAF, MAT_COUNT
+};
+
 constexpr int ART_MAX_CREDITS = 6;
 
 struct ArtCredit {
@@ -73,6 +78,8 @@ struct ArtSources {
     std::array<ArtWallSource, 64> walls{};              // by wall code 1-63
     std::array<ArtLook, FIG_COUNT> figures{};
     std::array<bool, FIG_COUNT> figureDefined{};
+    std::array<ArtMat, MAT_COUNT> materials{};
+    std::array<bool, MAT_COUNT> materialDefined{};
     std::string creditsTitle, creditsFooter;
     std::vector<ArtCredit> credits;
     std::array<std::string, TXT_COUNT> texts;
@@ -88,9 +95,10 @@ struct ArtSources {
 void ArtParsePalette(std::string_view text, const std::string &file, ArtSources &src);
 void ArtParseWalls(std::string_view text, const std::string &file, ArtSources &src);
 void ArtParseFigures(std::string_view text, const std::string &file, ArtSources &src);
+void ArtParseStatics(std::string_view text, const std::string &file, ArtSources &src);
 void ArtParseCredits(std::string_view text, const std::string &file, ArtSources &src);
 void ArtParseScreens(std::string_view text, const std::string &file, ArtSources &src);
-// Quits naming the file of the first wall, figure, text or credits line that is missing.
+// Quits naming the file of the first wall, figure, material, text or credits line missing.
 void ArtCheckComplete(const ArtSources &src);
 
 // The sources in use (see ArtLoadSources in art.h): the project's own content directory

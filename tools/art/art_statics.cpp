@@ -2,6 +2,7 @@
 // first aid, keys, ammunition, weapons, treasure and the extra life; also the demo marker
 // and the unused sprite 1.
 #include "art/art_figures.h"
+#include "art/art_sources.h"
 
 #include <algorithm>
 
@@ -9,15 +10,8 @@ namespace {
 
 ArtMat M(ArtRamp r, float lo, float hi, bool glow = false) { return ArtMat{r, lo, hi, glow}; }
 
-const ArtMat WOOD = M(RAMP_BROWN, 0.4f, 0.85f);
-const ArtMat DARKWOOD = M(RAMP_BROWN, 0.6f, 1.0f);
-const ArtMat STONE = M(RAMP_GREY, 0.2f, 0.75f);
-const ArtMat IRON = M(RAMP_GREY, 0.55f, 1.0f);
-const ArtMat STEEL = M(RAMP_GREY, 0.15f, 0.7f);
-const ArtMat BONE = M(RAMP_GREY, 0.0f, 0.35f);
-const ArtMat GOLD = M(RAMP_YELLOW, 0.0f, 0.75f);
-const ArtMat BLOOD = M(RAMP_RED, 0.45f, 0.95f);
-const ArtMat GREENLEAF = M(RAMP_GREEN, 0.35f, 1.0f);
+// The shared materials, as content/art/statics.txt gives them.
+const ArtMat &Mat(ArtStaticMat m) { return ArtSrc().materials[m]; }
 
 ArtView ObjView()
 {
@@ -46,8 +40,8 @@ ArtImage RenderHanging(ArtModel &m, float yaw = -20)
 
 void Skull(ArtModel &m, V3 c, float s, const M3 &r = M3{})
 {
-    m.Ball(c, {3.0f * s, 3.2f * s, 3.3f * s}, BONE, r);
-    m.Box(c + r * V3{0, -2.4f * s, 1.0f * s}, {1.8f * s, 1.0f * s, 1.6f * s}, BONE, r);
+    m.Ball(c, {3.0f * s, 3.2f * s, 3.3f * s}, Mat(MAT_BONE), r);
+    m.Box(c + r * V3{0, -2.4f * s, 1.0f * s}, {1.8f * s, 1.0f * s, 1.6f * s}, Mat(MAT_BONE), r);
     for (int side : {1, -1})
         m.Ball(c + r * V3{side * 1.2f * s, 0.2f * s, 2.8f * s}, {0.9f * s, 0.9f * s, 0.6f * s}, M(RAMP_GREY, 0.9f, 1.0f), r);
 }
@@ -57,15 +51,15 @@ void Skeleton(ArtModel &m, float hang)
     // standing skeleton (hang: drop in model units for hanging ones)
     float y = hang;
     Skull(m, {0, 50 + y, 0}, 1.0f);
-    m.Seg({0, 46 + y, -1}, {0, 28 + y, -1}, 0.9f, BONE);
+    m.Seg({0, 46 + y, -1}, {0, 28 + y, -1}, 0.9f, Mat(MAT_BONE));
     for (int i = 0; i < 4; i++)
-        m.Cyl({0, 44.0f + y - i * 3.0f, 0.5f}, {4.5f - i * 0.4f, 0.5f, 2.8f}, BONE);
-    m.Box({0, 27 + y, 0}, {4, 1.5f, 2}, BONE);
+        m.Cyl({0, 44.0f + y - i * 3.0f, 0.5f}, {4.5f - i * 0.4f, 0.5f, 2.8f}, Mat(MAT_BONE));
+    m.Box({0, 27 + y, 0}, {4, 1.5f, 2}, Mat(MAT_BONE));
     for (int side : {1, -1}) {
-        m.Seg({side * 5.0f, 45 + y, 0}, {side * 6.5f, 33 + y, 1}, 0.8f, BONE);
-        m.Seg({side * 6.5f, 33 + y, 1}, {side * 6.5f, 24 + y, 2}, 0.7f, BONE);
-        m.Seg({side * 3.0f, 26 + y, 0}, {side * 3.5f, 14 + y, 0.5f}, 0.9f, BONE);
-        m.Seg({side * 3.5f, 14 + y, 0.5f}, {side * 3.5f, 2 + y, 0}, 0.8f, BONE);
+        m.Seg({side * 5.0f, 45 + y, 0}, {side * 6.5f, 33 + y, 1}, 0.8f, Mat(MAT_BONE));
+        m.Seg({side * 6.5f, 33 + y, 1}, {side * 6.5f, 24 + y, 2}, 0.7f, Mat(MAT_BONE));
+        m.Seg({side * 3.0f, 26 + y, 0}, {side * 3.5f, 14 + y, 0.5f}, 0.9f, Mat(MAT_BONE));
+        m.Seg({side * 3.5f, 14 + y, 0.5f}, {side * 3.5f, 2 + y, 0}, 0.8f, Mat(MAT_BONE));
     }
 }
 
@@ -76,9 +70,9 @@ void Bones(ArtModel &m, uint32_t seed, int count, bool skull)
         V3 c{(rng.Unit() - 0.5f) * 26, 1.0f, (rng.Unit() - 0.5f) * 14};
         float a = rng.Unit() * 180;
         M3 r = RotY(a) * RotZ(90);
-        m.Cyl(c, {0.8f, 4.0f + rng.Unit() * 2, 0.8f}, BONE, r);
-        m.Ball(c + r * V3{0, 5.0f, 0}, {1.3f, 1.0f, 1.3f}, BONE, r);
-        m.Ball(c + r * V3{0, -5.0f, 0}, {1.3f, 1.0f, 1.3f}, BONE, r);
+        m.Cyl(c, {0.8f, 4.0f + rng.Unit() * 2, 0.8f}, Mat(MAT_BONE), r);
+        m.Ball(c + r * V3{0, 5.0f, 0}, {1.3f, 1.0f, 1.3f}, Mat(MAT_BONE), r);
+        m.Ball(c + r * V3{0, -5.0f, 0}, {1.3f, 1.0f, 1.3f}, Mat(MAT_BONE), r);
     }
     if (skull)
         Skull(m, {4, 3, 2}, 0.9f, RotZ(-20));
@@ -89,7 +83,7 @@ void Table(ArtModel &m, float w, float d, float h, const ArtMat &top)
     m.Box({0, h, 0}, {w, 1.2f, d}, top);
     for (int sx : {1, -1})
         for (int sz : {1, -1})
-            m.Box({sx * (w - 2), h / 2, sz * (d - 2)}, {0.9f, h / 2, 0.9f}, DARKWOOD);
+            m.Box({sx * (w - 2), h / 2, sz * (d - 2)}, {0.9f, h / 2, 0.9f}, Mat(MAT_DARK_WOOD));
 }
 
 void Chair(ArtModel &m, V3 at, float yaw)
@@ -98,11 +92,11 @@ void Chair(ArtModel &m, V3 at, float yaw)
     m.Pivot({0, 0, 0}, M3{});
     m.off = m.Apply(at);
     m.rot = m.rot * RotY(yaw);
-    m.Box({0, 9, 0}, {4, 0.8f, 4}, WOOD);
-    m.Box({0, 15, -3.6f}, {4, 6, 0.6f}, WOOD);
+    m.Box({0, 9, 0}, {4, 0.8f, 4}, Mat(MAT_WOOD));
+    m.Box({0, 15, -3.6f}, {4, 6, 0.6f}, Mat(MAT_WOOD));
     for (int sx : {1, -1})
         for (int sz : {1, -1})
-            m.Box({sx * 3.2f, 4.5f, sz * 3.2f}, {0.6f, 4.5f, 0.6f}, DARKWOOD);
+            m.Box({sx * 3.2f, 4.5f, sz * 3.2f}, {0.6f, 4.5f, 0.6f}, Mat(MAT_DARK_WOOD));
 }
 
 void Pot(ArtModel &m, const ArtMat &pot, float r, float h)
@@ -143,7 +137,7 @@ void Gun(ArtModel &m, bool chain)
     } else {
         m.Box({0, 3, 0}, {9, 1.6f, 1.3f}, M(RAMP_GREY, 0.6f, 1.0f));
         m.Cyl({13, 3.2f, 0}, {0.6f, 4.5f, 0.6f}, M(RAMP_GREY, 0.4f, 0.9f), RotZ(90));
-        m.Box({-12, 2.5f, 0}, {4, 1.8f, 1.2f}, WOOD);
+        m.Box({-12, 2.5f, 0}, {4, 1.8f, 1.2f}, Mat(MAT_WOOD));
         m.Box({2, 0.6f, 0}, {1.2f, 2.5f, 1.0f}, M(RAMP_GREY, 0.6f, 1.0f), RotZ(-15));
         m.Box({-3, 0.8f, 0}, {1.0f, 2.0f, 1.0f}, M(RAMP_GREY, 0.6f, 1.0f), RotZ(15));
     }
@@ -162,21 +156,21 @@ ArtImage Make(int n)
         m.Cyl({4, 26, 3}, {1.5f, 0.6f, 1.5f}, M(RAMP_GREY, 0.3f, 0.8f));
         return Render(m);
     case 4:     // table with chairs
-        Table(m, 13, 9, 14, WOOD);
+        Table(m, 13, 9, 14, Mat(MAT_WOOD));
         Chair(m, {-17, 0, 0}, 90);
         Chair(m, {17, 0, 0}, -90);
-        m.Cyl({-4, 15.8f, 2}, {2.2f, 0.6f, 2.2f}, BONE);
+        m.Cyl({-4, 15.8f, 2}, {2.2f, 0.6f, 2.2f}, Mat(MAT_BONE));
         m.Cyl({5, 17, -1}, {1.0f, 2.5f, 1.0f}, M(RAMP_GREEN, 0.3f, 0.9f));
         return Render(m, -10);
     case 5:     // standing lamp
-        m.Cyl({0, 0.8f, 0}, {5, 0.8f, 5}, IRON);
-        m.Cyl({0, 22, 0}, {0.8f, 21, 0.8f}, IRON);
+        m.Cyl({0, 0.8f, 0}, {5, 0.8f, 5}, Mat(MAT_IRON));
+        m.Cyl({0, 22, 0}, {0.8f, 21, 0.8f}, Mat(MAT_IRON));
         m.Ball({0, 47, 0}, {6.5f, 6.0f, 6.5f}, M(RAMP_YELLOW, 0.0f, 0.35f, true));
-        m.Cyl({0, 53, 0}, {3.5f, 1.2f, 3.5f}, IRON);
+        m.Cyl({0, 53, 0}, {3.5f, 1.2f, 3.5f}, Mat(MAT_IRON));
         return Render(m);
     case 6:     // chandelier
-        m.Cyl({0, 60, 0}, {0.5f, 4, 0.5f}, IRON);
-        m.Cyl({0, 54, 0}, {14, 1.0f, 14}, GOLD);
+        m.Cyl({0, 60, 0}, {0.5f, 4, 0.5f}, Mat(MAT_IRON));
+        m.Cyl({0, 54, 0}, {14, 1.0f, 14}, Mat(MAT_GOLD));
         for (int i = 0; i < 6; i++) {
             float a = i * 1.047f;
             V3 c{std::cos(a) * 13, 57, std::sin(a) * 13};
@@ -186,26 +180,26 @@ ArtImage Make(int n)
         return RenderHanging(m);
     case 7:     // hanging skeleton in chains
         Skeleton(m, 4);
-        m.Cyl({0, 60, 0}, {0.4f, 4, 0.4f}, IRON);
+        m.Cyl({0, 60, 0}, {0.4f, 4, 0.4f}, Mat(MAT_IRON));
         return Render(m, -10);
     case 8:     // dog food: a bowl with a bone
         m.Cyl({0, 2, 0}, {8, 2, 8}, M(RAMP_RED, 0.3f, 0.9f));
         m.Cyl({0, 3.8f, 0}, {7, 0.5f, 7}, M(RAMP_BROWN, 0.5f, 0.9f));
-        m.Cyl({0, 5, 0}, {0.9f, 5, 0.9f}, BONE, RotZ(80));
-        m.Ball({-5, 5.8f, 0}, {1.5f, 1.3f, 1.5f}, BONE);
-        m.Ball({5, 4.2f, 0}, {1.5f, 1.3f, 1.5f}, BONE);
+        m.Cyl({0, 5, 0}, {0.9f, 5, 0.9f}, Mat(MAT_BONE), RotZ(80));
+        m.Ball({-5, 5.8f, 0}, {1.5f, 1.3f, 1.5f}, Mat(MAT_BONE));
+        m.Ball({5, 4.2f, 0}, {1.5f, 1.3f, 1.5f}, Mat(MAT_BONE));
         return Render(m, -20, ObjView(), 1.5f);
     case 9:     // stone column
-        m.Cyl({0, 32, 0}, {8, 28, 8}, STONE);
-        m.Box({0, 2, 0}, {11, 2, 11}, STONE);
-        m.Box({0, 62, 0}, {11, 2, 11}, STONE);
+        m.Cyl({0, 32, 0}, {8, 28, 8}, Mat(MAT_STONE));
+        m.Box({0, 2, 0}, {11, 2, 11}, Mat(MAT_STONE));
+        m.Box({0, 62, 0}, {11, 2, 11}, Mat(MAT_STONE));
         return Render(m, -10);
     case 10:    // potted tree
         Pot(m, M(RAMP_ORANGE, 0.4f, 1.0f), 7, 10);
-        m.Cyl({0, 22, 0}, {1.2f, 12, 1.2f}, DARKWOOD);
+        m.Cyl({0, 22, 0}, {1.2f, 12, 1.2f}, Mat(MAT_DARK_WOOD));
         for (int i = 0; i < 7; i++) {
             float a = i * 0.9f;
-            m.Ball({std::cos(a) * 7, 42.0f + (i % 3) * 5, std::sin(a) * 6}, {8, 7, 8}, GREENLEAF);
+            m.Ball({std::cos(a) * 7, 42.0f + (i % 3) * 5, std::sin(a) * 6}, {8, 7, 8}, Mat(MAT_LEAF));
         }
         return Render(m);
     case 11:    // skeleton lying on the floor
@@ -217,15 +211,15 @@ ArtImage Make(int n)
         m.Box({0, 18, 0}, {12, 3, 7}, M(RAMP_GREY, 0.0f, 0.4f));
         m.Box({0, 19.5f, 0}, {10, 1.8f, 5.5f}, M(RAMP_SKY, 0.3f, 0.8f));
         m.Cyl({0, 8, 0}, {3, 8, 3}, M(RAMP_GREY, 0.05f, 0.45f));
-        m.Cyl({0, 24, -5}, {0.8f, 4, 0.8f}, STEEL);
-        m.Box({0, 28, -3}, {0.7f, 0.7f, 3}, STEEL);
+        m.Cyl({0, 24, -5}, {0.8f, 4, 0.8f}, Mat(MAT_STEEL));
+        m.Box({0, 28, -3}, {0.7f, 0.7f, 3}, Mat(MAT_STEEL));
         return Render(m);
     case 13:    // plant in a pot
         Pot(m, M(RAMP_BLUE, 0.3f, 0.9f), 6, 12);
         for (int i = 0; i < 9; i++) {
             float a = i * 0.7f;
             V3 tip{std::cos(a) * 10, 22.0f + (i % 3) * 4, std::sin(a) * 8};
-            m.Seg({0, 12, 0}, tip, 2.0f, GREENLEAF);
+            m.Seg({0, 12, 0}, tip, 2.0f, Mat(MAT_LEAF));
         }
         return Render(m);
     case 14:    // tall urn
@@ -235,32 +229,32 @@ ArtImage Make(int n)
         m.Cyl({0, 14, 0}, {9.3f, 1.2f, 9.3f}, M(RAMP_YELLOW, 0.1f, 0.7f));
         return Render(m);
     case 15:    // bare table
-        Table(m, 15, 10, 15, WOOD);
+        Table(m, 15, 10, 15, Mat(MAT_WOOD));
         return Render(m, -10);
     case 16:    // ceiling light
-        m.Cyl({0, 62, 0}, {0.5f, 2, 0.5f}, IRON);
+        m.Cyl({0, 62, 0}, {0.5f, 2, 0.5f}, Mat(MAT_IRON));
         m.Ball({0, 56, 0}, {9, 4.5f, 9}, M(RAMP_GREEN, 0.4f, 1.0f));
         m.Ball({0, 53.5f, 0}, {5, 2.5f, 5}, M(RAMP_YELLOW, 0.0f, 0.3f, true));
         return RenderHanging(m);
     case 17:    // hanging pots and pans
-        m.Box({0, 61, 0}, {20, 1, 1.2f}, IRON);
+        m.Box({0, 61, 0}, {20, 1, 1.2f}, Mat(MAT_IRON));
         for (int i = 0; i < 4; i++) {
             float x = -15.0f + i * 10;
-            m.Cyl({x, 56, 0}, {0.4f, 4, 0.4f}, IRON);
+            m.Cyl({x, 56, 0}, {0.4f, 4, 0.4f}, Mat(MAT_IRON));
             m.Cyl({x, 48.0f - (i & 1) * 2, 0}, {4.0f - (i & 1), 3.5f, 4.0f - (i & 1)}, M(i & 1 ? RAMP_ORANGE : RAMP_GREY, 0.2f, 0.9f), RotX(70));
         }
         return RenderHanging(m);
     case 18: {  // suit of armour on a stand
         ArtLook l;
-        l.skin = STEEL; l.shirt = STEEL; l.pants = STEEL; l.boots = STEEL; l.hat = STEEL;
-        l.belt = IRON; l.hair = IRON; l.gear = IRON;
+        l.skin = Mat(MAT_STEEL); l.shirt = Mat(MAT_STEEL); l.pants = Mat(MAT_STEEL); l.boots = Mat(MAT_STEEL); l.hat = Mat(MAT_STEEL);
+        l.belt = Mat(MAT_IRON); l.hair = Mat(MAT_IRON); l.gear = Mat(MAT_IRON);
         l.hatKind = HAT_HELMET; l.gun = GUN_NONE;
         ArtPose p;
         p.shR = 40; p.elbowR = 50;
         ArtBuildPerson(m, l, p);
-        m.Cyl({-9, 30, 4}, {0.5f, 30, 0.5f}, DARKWOOD);
-        m.Box({-9, 60, 4}, {0.3f, 4, 1.4f}, STEEL);
-        m.Box({0, 1, 0}, {10, 1, 7}, STONE);
+        m.Cyl({-9, 30, 4}, {0.5f, 30, 0.5f}, Mat(MAT_DARK_WOOD));
+        m.Box({-9, 60, 4}, {0.3f, 4, 1.4f}, Mat(MAT_STEEL));
+        m.Box({0, 1, 0}, {10, 1, 7}, Mat(MAT_STONE));
         return Render(m, -15);
     }
     case 19:    // empty hanging cage
@@ -272,12 +266,12 @@ ArtImage Make(int n)
         }
         for (int i = 0; i < 8; i++) {
             float a = i * 0.785f;
-            c.Cyl({std::cos(a) * 10, 30, std::sin(a) * 10}, {0.6f, 22, 0.6f}, IRON);
+            c.Cyl({std::cos(a) * 10, 30, std::sin(a) * 10}, {0.6f, 22, 0.6f}, Mat(MAT_IRON));
         }
-        c.Cyl({0, 8, 0}, {10.6f, 0.8f, 10.6f}, IRON);
-        c.Cyl({0, 52, 0}, {10.6f, 0.8f, 10.6f}, IRON);
-        c.Ball({0, 53, 0}, {10, 5, 10}, IRON);
-        c.Cyl({0, 60, 0}, {0.4f, 4, 0.4f}, IRON);
+        c.Cyl({0, 8, 0}, {10.6f, 0.8f, 10.6f}, Mat(MAT_IRON));
+        c.Cyl({0, 52, 0}, {10.6f, 0.8f, 10.6f}, Mat(MAT_IRON));
+        c.Ball({0, 53, 0}, {10, 5, 10}, Mat(MAT_IRON));
+        c.Cyl({0, 60, 0}, {0.4f, 4, 0.4f}, Mat(MAT_IRON));
         ArtView v = ObjView();
         v.alignBottom = false;
         v.pitch = 10;
@@ -288,20 +282,20 @@ ArtImage Make(int n)
         Bones(m, 21, 6, true);
         return Render(m, 0, ObjView(), 1.3f);
     case 22:    // first key: gold
-        Key(m, GOLD);
+        Key(m, Mat(MAT_GOLD));
         return Render(m, -25, ObjView(), 2.0f);
     case 23:    // second key: silver-blue
         Key(m, M(RAMP_SKY, 0.0f, 0.6f));
         return Render(m, -25, ObjView(), 2.0f);
     case 24:    // bed
-        m.Box({0, 8, 0}, {11, 3, 20}, WOOD);
+        m.Box({0, 8, 0}, {11, 3, 20}, Mat(MAT_WOOD));
         m.Box({0, 11.5f, 1}, {10, 1.6f, 18}, M(RAMP_GREY, 0.0f, 0.4f));
         m.Box({0, 12, -14}, {8, 1.6f, 3.5f}, M(RAMP_GREY, 0.0f, 0.25f));
         m.Box({0, 12.2f, 6}, {10.3f, 1.4f, 12}, M(RAMP_RED, 0.3f, 0.9f));
-        m.Box({0, 15, -20}, {11, 8, 1}, DARKWOOD);
+        m.Box({0, 15, -20}, {11, 8, 1}, Mat(MAT_DARK_WOOD));
         for (int sx : {1, -1})
             for (int sz : {1, -1})
-                m.Box({sx * 10.0f, 3, sz * 19.0f}, {1, 3, 1}, DARKWOOD);
+                m.Box({sx * 10.0f, 3, sz * 19.0f}, {1, 3, 1}, Mat(MAT_DARK_WOOD));
         return Render(m, -30);
     case 25:    // basket
         m.Cyl({0, 5, 0}, {8, 5, 6}, M(RAMP_BROWN, 0.2f, 0.7f));
@@ -312,7 +306,7 @@ ArtImage Make(int n)
         m.Cyl({0, 1, 0}, {12, 1, 8}, M(RAMP_GREY, 0.0f, 0.3f));
         m.Ball({-1, 5, 0}, {7, 4.5f, 5}, M(RAMP_BROWN, 0.25f, 0.8f));
         m.Seg({5, 6, 2}, {10, 8, 4}, 1.1f, M(RAMP_BROWN, 0.3f, 0.8f));
-        m.Ball({10.5f, 8.5f, 4}, {1.2f, 1.2f, 1.2f}, BONE);
+        m.Ball({10.5f, 8.5f, 4}, {1.2f, 1.2f, 1.2f}, Mat(MAT_BONE));
         m.Ball({-8, 3, 3}, {2.5f, 2, 2.5f}, M(RAMP_GREEN, 0.3f, 0.9f));
         m.Ball({6, 2.5f, -4}, {2, 1.8f, 2}, M(RAMP_ORANGE, 0.1f, 0.7f));
         return Render(m, -20, ObjView(), 1.5f);
@@ -345,32 +339,32 @@ ArtImage Make(int n)
             float a = rng.Unit() * 6.283f, r = std::sqrt(rng.Unit()) * 0.95f;
             V3 c{std::cos(a) * r * 9, 0, std::sin(a) * r * 6};
             c.y = 0.9f + 3.0f * std::sqrt(std::max(0.0f, 1 - r * r));
-            m.Cyl(c, {2.2f, 0.4f, 2.2f}, GOLD, RotX((rng.Unit() - 0.5f) * 70) * RotZ((rng.Unit() - 0.5f) * 50));
+            m.Cyl(c, {2.2f, 0.4f, 2.2f}, Mat(MAT_GOLD), RotX((rng.Unit() - 0.5f) * 70) * RotZ((rng.Unit() - 0.5f) * 50));
         }
         return Render(m, -20, ObjView(), 1.6f);
     case 32:    // a chalice
-        m.Cyl({0, 1, 0}, {5, 1, 5}, GOLD);
-        m.Cyl({0, 7, 0}, {1.2f, 6, 1.2f}, GOLD);
-        m.Ball({0, 16, 0}, {6, 5, 6}, GOLD);
-        m.Cyl({0, 19.5f, 0}, {6.2f, 1.5f, 6.2f}, GOLD);
+        m.Cyl({0, 1, 0}, {5, 1, 5}, Mat(MAT_GOLD));
+        m.Cyl({0, 7, 0}, {1.2f, 6, 1.2f}, Mat(MAT_GOLD));
+        m.Ball({0, 16, 0}, {6, 5, 6}, Mat(MAT_GOLD));
+        m.Cyl({0, 19.5f, 0}, {6.2f, 1.5f, 6.2f}, Mat(MAT_GOLD));
         m.Ball({0, 10, 1.2f}, {1.2f, 1.2f, 0.6f}, M(RAMP_RED, 0.0f, 0.5f));
         m.Ball({0, 16, 6}, {1.4f, 1.4f, 0.6f}, M(RAMP_BLUE, 0.0f, 0.6f));
         return Render(m, -20, ObjView(), 1.6f);
     case 33:    // a chest of jewels
         m.Box({0, 6, 0}, {11, 6, 7}, M(RAMP_BROWN, 0.45f, 0.9f));
-        m.Box({0, 6, 7.1f}, {11, 1, 0.3f}, GOLD);
+        m.Box({0, 6, 7.1f}, {11, 1, 0.3f}, Mat(MAT_GOLD));
         m.Box({0, 12.5f, -6}, {11, 5, 1}, M(RAMP_BROWN, 0.45f, 0.9f), RotX(-25));
         for (int i = 0; i < 7; i++) {
             ArtRng rng(330 + i);
             const ArtRamp gems[3] = {RAMP_RED, RAMP_GREEN, RAMP_SKY};
-            m.Ball({(rng.Unit() - 0.5f) * 16, 12.5f + rng.Unit() * 2, (rng.Unit() - 0.5f) * 8}, {2, 2, 2}, i & 1 ? GOLD : M(gems[i % 3], 0.0f, 0.6f));
+            m.Ball({(rng.Unit() - 0.5f) * 16, 12.5f + rng.Unit() * 2, (rng.Unit() - 0.5f) * 8}, {2, 2, 2}, i & 1 ? Mat(MAT_GOLD) : M(gems[i % 3], 0.0f, 0.6f));
         }
         return Render(m, -20, ObjView(), 1.4f);
     case 34:    // a crown
-        m.Cyl({0, 4, 0}, {8, 4, 8}, GOLD);
+        m.Cyl({0, 4, 0}, {8, 4, 8}, Mat(MAT_GOLD));
         for (int i = 0; i < 6; i++) {
             float a = i * 1.047f;
-            m.Box({std::cos(a) * 7.5f, 9.5f, std::sin(a) * 7.5f}, {1.6f, 2.5f, 0.6f}, GOLD, RotY(-a * 57.3f + 90));
+            m.Box({std::cos(a) * 7.5f, 9.5f, std::sin(a) * 7.5f}, {1.6f, 2.5f, 0.6f}, Mat(MAT_GOLD), RotY(-a * 57.3f + 90));
             m.Ball({std::cos(a) * 7.5f, 12.5f, std::sin(a) * 7.5f}, {1, 1, 1}, M(RAMP_RED, 0.0f, 0.5f));
         }
         m.Ball({0, 4, 8}, {1.8f, 1.8f, 0.7f}, M(RAMP_BLUE, 0.0f, 0.6f));
@@ -379,7 +373,7 @@ ArtImage Make(int n)
     case 35:    // extra life: a glowing orb
         m.Ball({0, 14, 0}, {11, 11, 11}, M(RAMP_SKY, 0.0f, 0.7f, true));
         m.Ball({-3, 18, 8}, {3, 3, 2}, M(RAMP_GREY, 0.0f, 0.1f, true));
-        m.Cyl({0, 1.5f, 0}, {6, 1.5f, 6}, GOLD);
+        m.Cyl({0, 1.5f, 0}, {6, 1.5f, 6}, Mat(MAT_GOLD));
         return Render(m, -20, ObjView(), 1.3f);
     case 36:    // remains: blood and bones
     case 40:
@@ -391,19 +385,19 @@ ArtImage Make(int n)
         return Render(m);
     case 38:    // well with water
     case 39:    // dry well
-        m.Cyl({0, 8, 0}, {14, 8, 14}, STONE);
+        m.Cyl({0, 8, 0}, {14, 8, 14}, Mat(MAT_STONE));
         m.Cyl({0, 16.5f, 0}, {12, 0.5f, 12}, n == 38 ? M(RAMP_SKY, 0.2f, 0.8f) : M(RAMP_GREY, 0.85f, 1.0f));
-        m.Box({0, 0, 0}, {1, 1, 1}, STONE);
+        m.Box({0, 0, 0}, {1, 1, 1}, Mat(MAT_STONE));
         return Render(m, 0);
     case 41:    // flag on a pole
-        m.Cyl({0, 30, 0}, {0.8f, 30, 0.8f}, DARKWOOD);
-        m.Ball({0, 61, 0}, {1.6f, 1.6f, 1.6f}, GOLD);
+        m.Cyl({0, 30, 0}, {0.8f, 30, 0.8f}, Mat(MAT_DARK_WOOD));
+        m.Ball({0, 61, 0}, {1.6f, 1.6f, 1.6f}, Mat(MAT_GOLD));
         m.Box({8.5f, 52, 0}, {8, 7, 0.4f}, M(RAMP_RED, 0.3f, 0.9f), RotY(-10));
         m.Box({8.5f, 52, 0.5f}, {3, 3, 0.2f}, M(RAMP_YELLOW, 0.0f, 0.5f), RotY(-10));
-        m.Cyl({0, 1, 0}, {5, 1, 5}, IRON);
+        m.Cyl({0, 1, 0}, {5, 1, 5}, Mat(MAT_IRON));
         return Render(m, -20);
     case 42:    // statue on a plinth
-        m.Box({0, 6, 0}, {9, 6, 9}, STONE);
+        m.Box({0, 6, 0}, {9, 6, 9}, Mat(MAT_STONE));
         m.Ball({0, 26, 0}, {6, 12, 5}, M(RAMP_GREY, 0.1f, 0.6f));
         m.Ball({0, 42, 0}, {4, 4.5f, 4}, M(RAMP_GREY, 0.1f, 0.6f));
         m.Seg({5, 32, 0}, {9, 46, 2}, 1.8f, M(RAMP_GREY, 0.1f, 0.6f));
@@ -415,7 +409,7 @@ ArtImage Make(int n)
         Bones(m, 44, 2, true);
         return Render(m, 0, ObjView(), 1.4f);
     case 45:    // hanging strings of onions and herbs
-        m.Box({0, 61, 0}, {18, 1, 1}, DARKWOOD);
+        m.Box({0, 61, 0}, {18, 1, 1}, Mat(MAT_DARK_WOOD));
         for (int i = 0; i < 4; i++) {
             float x = -13.0f + i * 9;
             m.Cyl({x, 55, 0}, {0.3f, 6, 0.3f}, M(RAMP_BROWN, 0.3f, 0.7f));
@@ -429,21 +423,21 @@ ArtImage Make(int n)
         m.Ball({12, 0.5f, 5}, {5, 0.5f, 3}, M(RAMP_BROWN, 0.5f, 0.9f));
         return Render(m);
     case 47:    // iron stove
-        m.Box({0, 11, 0}, {11, 11, 8}, IRON);
+        m.Box({0, 11, 0}, {11, 11, 8}, Mat(MAT_IRON));
         m.Box({0, 9, 8.2f}, {6, 5, 0.3f}, M(RAMP_ORANGE, 0.0f, 0.5f, true));
-        m.Cyl({6, 34, -3}, {2.2f, 12, 2.2f}, IRON);
+        m.Cyl({6, 34, -3}, {2.2f, 12, 2.2f}, Mat(MAT_IRON));
         m.Cyl({-4, 22.5f, 0}, {3.5f, 1, 3.5f}, M(RAMP_GREY, 0.3f, 0.8f));
         return Render(m, -20);
     case 48:    // rack of spears
-        m.Box({0, 6, 0}, {14, 1.2f, 3}, DARKWOOD);
-        m.Box({0, 30, -1}, {14, 1.2f, 2}, DARKWOOD);
+        m.Box({0, 6, 0}, {14, 1.2f, 3}, Mat(MAT_DARK_WOOD));
+        m.Box({0, 30, -1}, {14, 1.2f, 2}, Mat(MAT_DARK_WOOD));
         for (int i = 0; i < 5; i++) {
             float x = -11.0f + i * 5.5f;
-            m.Cyl({x, 26, 0}, {0.6f, 24, 0.6f}, WOOD);
-            m.Box({x, 52, 0}, {1.4f, 3, 0.4f}, STEEL);
+            m.Cyl({x, 26, 0}, {0.6f, 24, 0.6f}, Mat(MAT_WOOD));
+            m.Box({x, 52, 0}, {1.4f, 3, 0.4f}, Mat(MAT_STEEL));
         }
-        m.Box({-14, 15, 0}, {1, 15, 2}, DARKWOOD);
-        m.Box({14, 15, 0}, {1, 15, 2}, DARKWOOD);
+        m.Box({-14, 15, 0}, {1, 15, 2}, Mat(MAT_DARK_WOOD));
+        m.Box({14, 15, 0}, {1, 15, 2}, Mat(MAT_DARK_WOOD));
         return Render(m, -15);
     default: {  // 49: vines hanging from the ceiling
         ArtRng rng(49);
@@ -452,7 +446,7 @@ ArtImage Make(int n)
             float len = 14 + rng.Unit() * 16;
             m.Seg({x, 64, 0}, {x + (rng.Unit() - 0.5f) * 4, 64 - len, 0}, 0.6f, M(RAMP_GREEN, 0.6f, 1.0f));
             for (int j = 0; j < 4; j++)
-                m.Ball({x + (j & 1 ? 1.5f : -1.5f), 62 - len * j / 4, 0}, {2, 1.4f, 1.2f}, GREENLEAF);
+                m.Ball({x + (j & 1 ? 1.5f : -1.5f), 62 - len * j / 4, 0}, {2, 1.4f, 1.2f}, Mat(MAT_LEAF));
         }
         return RenderHanging(m, 0);
     }
@@ -480,7 +474,7 @@ ArtImage ArtDemoMarker()
 ArtImage ArtPebble()
 {
     ArtModel m;
-    m.Ball({0, 1.5f, 0}, {3, 1.8f, 2.5f}, STONE);
+    m.Ball({0, 1.5f, 0}, {3, 1.8f, 2.5f}, Mat(MAT_STONE));
     ArtView v = ObjView();
     return ArtRender(m, v);
 }
