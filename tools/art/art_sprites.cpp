@@ -13,8 +13,6 @@ ArtMat M(ArtRamp r, float lo, float hi, bool glow = false) { return ArtMat{r, lo
 const ArtMat DARK = M(RAMP_GREY, 0.72f, 1.0f);
 const ArtMat STEEL = M(RAMP_GREY, 0.25f, 0.8f);
 const ArtMat SKIN = M(RAMP_BROWN, 0.04f, 0.42f);
-const ArtMat HAIR_BROWN = M(RAMP_BROWN, 0.65f, 1.0f);
-const ArtMat GOLD = M(RAMP_YELLOW, 0.0f, 0.7f);
 
 // ---- frame kinds ---------------------------------------------------------------------------
 
