@@ -6,6 +6,6 @@
 
 #include "build/db_dataset.h"
 
-// Builds the whole set from the sources under contentDir (levels/, texts/); Quits with a
+// Builds the whole set from the sources under contentDir (levels/, texts/, art/); Quits with a
 // message naming the source and tile when a level source does not parse.
 DataSet BuildFreeDataSet(const std::string &contentDir);
