@@ -54,6 +54,30 @@ TEST(WorldDoors, SpawnTakesAreaOfWestOrNorthNeighbourAndMarksFrames)
     EXPECT_EQ(tilemap[1][1], 0);
 }
 
+// Doors side by side along their plane, or floor at a door's end (damaged or
+// foreign maps): only plain walls take the frame mark, so every door tile
+// keeps a number inside the door table.
+TEST(WorldDoors, FrameMarksOnlyFallOnWalls)
+{
+    BuildLevel({
+        "#######",
+        "#3|4#5#",
+        "#3|4#|#",
+        "#---- #",
+        "#######",
+    });
+    ASSERT_EQ(doornum, 7);
+    EXPECT_EQ(tilemap[2][1], 0x80);                     // stacked vertical doors
+    EXPECT_EQ(tilemap[2][2], 0x81);
+    EXPECT_EQ(tilemap[2][0], 1 | TILE_DOORSIDE_BIT);
+    EXPECT_EQ(tilemap[5][2], 0x82);                     // floor at both ends
+    EXPECT_EQ(tilemap[5][1], 0);
+    EXPECT_EQ(tilemap[5][3], 0);
+    for (int x = 1; x <= 4; x++)                        // a row of horizontal doors
+        EXPECT_EQ(tilemap[x][3], 0x83 + x - 1) << x;
+    EXPECT_EQ(tilemap[0][3], 1 | TILE_DOORSIDE_BIT);
+}
+
 TEST(WorldDoors, SixtyFifthDoorQuits)
 {
     BuildLevel({"#"});

@@ -264,6 +264,17 @@ void InitDoorList()
     doornum = 0;
 }
 
+// A wall at a door's end shows the door frame. Only plain walls take the
+// mark: on a door tile it would turn the door number into one past the door
+// table, and on floor it would make a solid phantom push wall. Well-formed
+// levels always have walls there, so they look exactly the same.
+static void MarkDoorFrame(int x, int y)
+{
+    byte t = MapTile(x, y);
+    if (t != 0 && !(t & TILE_DOOR_BIT))
+        SetMapTile(x, y, t | TILE_DOORSIDE_BIT);
+}
+
 void SpawnDoor(int tilex, int tiley, bool vertical, int lock)
 {
     if (doornum == DOOR_LIMIT)
@@ -282,19 +293,18 @@ void SpawnDoor(int tilex, int tiley, bool vertical, int lock)
     SetMapTile(tilex, tiley, code);
     SetMapActorCode(tilex, tiley, code);
 
-    // The door tile belongs to the area on its west (north) side; the walls
-    // at its ends show the door frame.
+    // The door tile belongs to the area on its west (north) side.
     if (vertical)
     {
         SetMapWall(tilex, tiley, MapWall(tilex - 1, tiley));
-        SetMapTile(tilex, tiley - 1, MapTile(tilex, tiley - 1) | TILE_DOORSIDE_BIT);
-        SetMapTile(tilex, tiley + 1, MapTile(tilex, tiley + 1) | TILE_DOORSIDE_BIT);
+        MarkDoorFrame(tilex, tiley - 1);
+        MarkDoorFrame(tilex, tiley + 1);
     }
     else
     {
         SetMapWall(tilex, tiley, MapWall(tilex, tiley - 1));
-        SetMapTile(tilex - 1, tiley, MapTile(tilex - 1, tiley) | TILE_DOORSIDE_BIT);
-        SetMapTile(tilex + 1, tiley, MapTile(tilex + 1, tiley) | TILE_DOORSIDE_BIT);
+        MarkDoorFrame(tilex - 1, tiley);
+        MarkDoorFrame(tilex + 1, tiley);
     }
 
     doornum++;
