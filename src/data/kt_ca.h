@@ -160,7 +160,7 @@ constexpr int32_t STARTMUSIC       = 267;
 constexpr int32_t NUMSNDCHUNKS     = 296;
 
 // Effects devices; SoundMode is switched by the sound layer.
-enum SDMode : int32_t { sdm_Off = 0, sdm_PC = 1, sdm_AdLib = 2 };
+enum SDMode : int32_t { SD_MODE_OFF = 0, SD_MODE_PC = 1, SD_MODE_ADLIB = 2 };
 extern SDMode SoundMode;
 
 #pragma pack(push, 1)
