@@ -168,6 +168,18 @@ struct RowOne
     static void Fill(byte *dest, byte color, int) { *dest = color; }
 };
 
+// Runs of exactly 2, 4 or 8 columns are common (the height is recomputed
+// on every fourth column): they take one store per row.
+template <typename T>
+struct RowExact
+{
+    static void Fill(byte *dest, byte color, int)
+    {
+        const T v = (T)(0x0101010101010101ull * color);
+        memcpy(dest, &v, sizeof v);
+    }
+};
+
 struct RowUpTo4
 {
     static void Fill(byte *dest, byte color, int width)
@@ -234,6 +246,12 @@ static void DrawPost(int x, int width, int half, const byte *texels)
     const int rows = bottom - top + 1;
     if (width == 1)
         DrawPostRows<RowOne>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width == 2)
+        DrawPostRows<RowExact<uint16_t>>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width == 4)
+        DrawPostRows<RowExact<uint32_t>>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width == 8)
+        DrawPostRows<RowExact<uint64_t>>(dest, pitch, rows, width, acc, stepm, source);
     else if (width <= 4)
         DrawPostRows<RowUpTo4>(dest, pitch, rows, width, acc, stepm, source);
     else if (width <= 8)
@@ -727,13 +745,15 @@ static bool HorizTileHit()
 // crossings of vertical and horizontal grid lines, taking whichever comes
 // first; it keeps its state in locals (the spotvis stores would otherwise
 // force every global to be reloaded) and hands it to the globals whenever a
-// hit function needs it.
+// hit function needs it. Each quadrant of ray angles gets its own copy of
+// the loop with the tile steps as constants, which keeps the tests of which
+// line comes first down to one comparison each.
+template <int xts, int yts>
 static void CastRay()
 {
     int32_t xi = xintercept, yi = yintercept;
     int     xt = xtile, yt = ytile;
     word    xs = xspot, ys = yspot;
-    const int xts = xtilestep, yts = ytilestep;
     const uint32_t xst = (uint32_t)xstep, yst = (uint32_t)ystep;
 
     auto store = [&] {
@@ -853,7 +873,10 @@ void AsmRefresh()
 
         if (eyeinpushwall && EyeInPushWall())
             continue;
-        CastRay();
+        if (xtilestep == 1)
+            ytilestep == 1 ? CastRay<1, 1>() : CastRay<1, -1>();
+        else
+            ytilestep == 1 ? CastRay<-1, 1>() : CastRay<-1, -1>();
     }
 }
 
