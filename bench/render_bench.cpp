@@ -2,12 +2,16 @@
 // presented) at several screen sizes, next to a memset of the same buffer,
 // and the cost of presenting a frame. The Time column is the time of one
 // frame; ns_per_pixel divides it by the screen's pixels (printed with an
-// "s" suffix by the counter format: read it as nanoseconds).
+// "s" suffix by the counter format: read it as nanoseconds); vs_memset is
+// the frame's time over that of one memset of the whole screen buffer,
+// both timed on the wall clock in the same run.
 //
 // The level is a large hall with pillars near the viewer and walls far
 // away, so a frame mixes tall near posts, short far posts and open floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -114,17 +118,41 @@ void SetScreen(uint32_t w, uint32_t h)
     player->angle = 10;
 }
 
+// Seconds per memset of the whole screen buffer, the best of a few batches.
+double MemsetSeconds()
+{
+    byte *pixels = (byte *)screenBuffer->pixels;
+    const size_t bytes = (size_t)bufferPitch * screenHeight;
+    double best = 1e9;
+    for (int batch = 0; batch < 5; batch++)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20; i++)
+        {
+            memset(pixels, (batch + i) & 0xFF, bytes);
+            benchmark::ClobberMemory();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count() / 20);
+    }
+    return best;
+}
+
 void BM_ThreeDView(benchmark::State &state)
 {
     SetScreen((uint32_t)state.range(0), (uint32_t)state.range(1));
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         DrawThreeDView();
         benchmark::ClobberMemory();
     }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double frame = took.count() / (double)state.iterations();
     const double pixels = (double)screenWidth * screenHeight;
     state.counters["ns_per_pixel"] = benchmark::Counter(
         (double)state.iterations() * pixels * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["vs_memset"] = frame / MemsetSeconds();
 }
 
 void BM_Memset(benchmark::State &state)
