@@ -206,14 +206,18 @@ TEST_F(RenderGolden, AnyViewpointStaysInsideTheView)
                 const bool inview = (int)x >= viewscreenx && (int)x < viewscreenx + viewwidth
                                  && (int)y >= viewscreeny && (int)y < viewscreeny + viewheight;
                 if (!inview)
+                {
                     ASSERT_EQ(p[y * bufferPitch + x], bordercol) << i << ": " << x << "," << y;
+                }
             }
         // With the eye inside the map every ray ends on a wall, a door or
         // the border at a finite distance. (From outside, a ray may meet the
         // border so far off that its post has no height.)
         if (MapInside(focaltx, focalty))
+        {
             for (int c = 0; c < viewwidth; c++)
                 ASSERT_GT(wallheight[c], 0) << i << ": column " << c;
+        }
     }
 }
 

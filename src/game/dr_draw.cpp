@@ -96,7 +96,8 @@ void CalcTics()
     tics = (int32_t)(ms * 7u / 100u) - lasttimecount;
     if (tics == 0)
     {
-        const int32_t wait = (lasttimecount * 100 + 100) / 7 - (int32_t)ms;
+        // In 64 bits: the tic count times 100 leaves 32 bits after a few days.
+        const int64_t wait = ((int64_t)lasttimecount * 100 + 100) / 7 - (int64_t)ms;
         if (wait > 0)
             SDL_Delay((Uint32)wait);
         tics = 1;
