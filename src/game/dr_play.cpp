@@ -450,7 +450,7 @@ void CheckKeys()
 
     ScanCode scan = LastScan;
 
-    if (Keyboard['a'] && Keyboard['d'] && Keyboard['n'])
+    if (Keyboard[SDLK_a] && Keyboard[SDLK_d] && Keyboard[SDLK_n])
         CheatFullKit();
 
     if (Keyboard[sc_BackSpace] && Keyboard[sc_LShift] && Keyboard[sc_Alt] && param_debugmode)
@@ -463,7 +463,7 @@ void CheckKeys()
         DebugOk = true;
     }
 
-    if (Keyboard['b'] && Keyboard['a'] && Keyboard['t'])
+    if (Keyboard[SDLK_b] && Keyboard[SDLK_a] && Keyboard[SDLK_t])
     {
         StopDigitizedSeam();
         ShowPlayMessage("Drosvane 3D add-on levels\n"
