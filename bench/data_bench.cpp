@@ -9,6 +9,7 @@
 #include "data/kt_ca.h"
 #include "data/kt_pm.h"
 #include "frame/dr_start.h"
+#include "harness/harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,14 +43,7 @@ struct BenchData
                 }
         }
 
-        char dir[] = "/tmp/dros-bench-XXXXXX";
-        if (!mkdtemp(dir) || chdir(dir) != 0)
-            abort();
-        snprintf(extension, sizeof(extension), "av4");
-        snprintf(graphext, sizeof(graphext), "av4");
-        snprintf(audioext, sizeof(audioext), "av4");
-        WriteDataSet(ds, ".", "av4");
-        CA_Startup();
+        HarnessStageDataSet(ds, "databench");
 
         // The stored bytes of each chunk, for the expansion without file access.
         compressed.resize(NUMCHUNKS);

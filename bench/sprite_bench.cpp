@@ -9,6 +9,7 @@
 #include "game/dr_draw.h"
 #include "game/dr_game.h"
 #include "game/dr_main.h"
+#include "harness/harness.h"
 #include "video/kt_vl.h"
 
 #include <benchmark/benchmark.h>
@@ -49,14 +50,7 @@ Sprite BenchSprite(int base)
 void Load(uint32_t width, uint32_t height)
 {
     static bool loaded = false;
-    screenWidth = width;
-    screenHeight = height;
-    screenBits = 8;
-    fullscreen = false;
-    usedoublebuffering = true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_Init(SDL_INIT_VIDEO);
-    VL_SetVGAPlaneMode();
+    HarnessOpenScreen(width, height);
     if (!loaded)
     {
         DataSet ds;
@@ -73,14 +67,7 @@ void Load(uint32_t width, uint32_t height)
         for (int n = 2; n < 50; n++)
             ds.sprites[n] = BenchSprite(40 + n * 3);
         ds.maps.push_back(HallMap());
-        char dir[] = "/tmp/dros_spritebench_XXXXXX";
-        if (!mkdtemp(dir) || (WriteDataSet(ds, dir, "av4"), chdir(dir) != 0))
-            throw std::runtime_error("cannot write the bench data set");
-        snprintf(extension, sizeof extension, "av4");
-        snprintf(graphext, sizeof graphext, "av4");
-        snprintf(audioext, sizeof audioext, "av4");
-        PM_Startup();
-        CA_Startup();
+        HarnessStageDataSet(ds, "spritebench");
         loaded = true;
     }
     BuildTables();

@@ -2,6 +2,7 @@
 // planar picture at scale 3, on the headless display.
 #include "video/kt_vl.h"
 #include "frame/dr_start.h"
+#include "harness/harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,21 +11,9 @@
 
 namespace {
 
-void SetMode(uint32_t w, uint32_t h, uint32_t bits)
-{
-    screenWidth = w;
-    screenHeight = h;
-    screenBits = bits;
-    fullscreen = false;
-    usedoublebuffering = true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_Init(SDL_INIT_VIDEO);
-    VL_SetVGAPlaneMode();
-}
-
 void BM_UpdateScreen1080p(benchmark::State &state)
 {
-    SetMode(1920, 1080, (uint32_t)state.range(0));
+    HarnessOpenScreen(1920, 1080, (uint32_t)state.range(0));
     for (int y = 0; y < 1080; y++)
         for (int x = 0; x < 1920; x++)
             ((byte *)screenBuffer->pixels)[y * bufferPitch + x] = (byte)(x + y);
@@ -36,7 +25,7 @@ BENCHMARK(BM_UpdateScreen1080p)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void BM_MemToScreenScale3(benchmark::State &state)
 {
-    SetMode(960, 600, 8);
+    HarnessOpenScreen(960, 600, 8);
     std::vector<byte> pic(320 * 200);
     for (size_t i = 0; i < pic.size(); i++)
         pic[i] = (byte)(i * 7);

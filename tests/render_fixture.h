@@ -45,6 +45,7 @@
 #include "game/dr_game.h"
 #include "game/dr_main.h"
 #include "video/kt_vl.h"
+#include "harness/harness.h"
 
 namespace render_fixture {
 
@@ -60,14 +61,7 @@ inline void ThrowingQuit(const char *message)
 inline void SetMode(uint32_t width, uint32_t height, int size)
 {
     QuitHook = ThrowingQuit;
-    screenWidth = width;
-    screenHeight = height;
-    screenBits = 8;
-    fullscreen = false;
-    usedoublebuffering = true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_Init(SDL_INIT_VIDEO);
-    VL_SetVGAPlaneMode();
+    HarnessOpenScreen(width, height);
     BuildTables();
     SetupWalls();
     NewViewSize(size);
@@ -151,19 +145,7 @@ inline DataSet MakeDataSet(std::vector<Map> maps)
 inline void LoadDataSet(const DataSet &ds)
 {
     QuitHook = ThrowingQuit;
-    PM_Shutdown();
-    CA_Shutdown();
-    char dir[] = "/tmp/dros_render_XXXXXX";
-    if (!mkdtemp(dir))
-        throw std::runtime_error("mkdtemp failed");
-    WriteDataSet(ds, dir, "av4");
-    if (chdir(dir) != 0)
-        throw std::runtime_error("chdir failed");
-    snprintf(extension, sizeof extension, "av4");
-    snprintf(graphext, sizeof graphext, "av4");
-    snprintf(audioext, sizeof audioext, "av4");
-    PM_Startup();
-    CA_Startup();
+    HarnessStageDataSet(ds, "render");
 }
 
 // Sets level `level` of episode 0 up at the given difficulty.

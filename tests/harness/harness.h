@@ -1,0 +1,15 @@
+// harness.h - setting the engine up for tests and benchmarks: a screen on the dummy driver,
+// and a built data set staged in a temporary working directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "build/db_dataset.h"
+
+// Opens a windowed mode of the given size and depth (again, if one is open already).
+void HarnessOpenScreen(uint32_t width, uint32_t height, uint32_t bits = 8);
+
+// Writes the set into a fresh directory under /tmp, makes it the working directory and
+// (re)starts the page and cache managers on it, as the av4 set. Returns the directory.
+std::string HarnessStageDataSet(const DataSet &ds, const char *tag);
