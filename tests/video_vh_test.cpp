@@ -3,6 +3,7 @@
 #include "video/kt_vh.h"
 #include "data/kt_ca.h"
 #include "frame/dr_start.h"
+#include "harness/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,7 @@ pictabletype testPictable[NUMPICS];
 
 void SetMode(uint32_t w, uint32_t h, uint32_t bits = 8)
 {
-    screenWidth = w;
-    screenHeight = h;
-    screenBits = bits;
-    fullscreen = false;
-    usedoublebuffering = true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-    {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    VL_SetVGAPlaneMode();
+    HarnessOpenScreen(w, h, bits);
     VH_Startup();
     pictable = testPictable;
 }

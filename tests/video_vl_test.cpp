@@ -2,6 +2,7 @@
 // bars and lines, planar pictures, latch copies and the bounds checks.
 #include "video/kt_vl.h"
 #include "frame/dr_start.h"
+#include "harness/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,7 @@ testing::Environment *const sdlEnvironment = testing::AddGlobalTestEnvironment(n
 
 void SetMode(uint32_t w, uint32_t h, uint32_t bits = 8)
 {
-    screenWidth = w;
-    screenHeight = h;
-    screenBits = bits;
-    fullscreen = false;
-    usedoublebuffering = true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-    {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    VL_SetVGAPlaneMode();
+    HarnessOpenScreen(w, h, bits);
 }
 
 byte BufferAt(int x, int y)
