@@ -211,15 +211,13 @@ struct RowWide
 };
 
 // The rows of one post from `top` down to `bottom`; acc holds the scaled
-// distance of the top row from the post's lowest row (see DrawPost). The
-// texel is reached by subtracting the unsigned quotient from the pointer,
-// which saves a sign extension on every row.
+// distance of the top row from the post's lowest row (see DrawPost).
 template <typename Row>
 static void DrawPostRows(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
                          uint64_t stepm, const byte *source)
 {
     for (; rows > 0; rows--, acc -= stepm, dest += pitch)
-        Row::Fill(dest, *(source - (acc >> 40)), width);
+        Row::Fill(dest, source[-(int)(acc >> 40)], width);
 }
 
 // Draws a post of the given half height into `width` adjacent columns from
