@@ -27,6 +27,7 @@
 #include "game/dr_game.h"
 #include "game/dr_main.h"
 #include "video/kt_vl.h"
+#include "harness/harness.h"
 
 namespace {
 
@@ -70,15 +71,9 @@ bool worldReady;
 void SetupWorld()
 {
     QuitHook = ThrowingQuit;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_Init(SDL_INIT_VIDEO);
     if (worldReady)
         return;
-    screenWidth = 320;
-    screenHeight = 200;
-    screenBits = 8;
-    fullscreen = false;
-    VL_SetVGAPlaneMode();
+    HarnessOpenScreen(320, 200);
 
     DataSet ds;
     for (int page = 0; page < 20; page++)
@@ -87,17 +82,7 @@ void SetupWorld()
         ds.doors.push_back(MakeTexture(40 + page));
     ds.sprites.resize(1);
     ds.maps.push_back(MakeHall());
-    char dir[] = "/tmp/dros_bench_XXXXXX";
-    if (!mkdtemp(dir))
-        throw std::runtime_error("mkdtemp failed");
-    WriteDataSet(ds, dir, "av4");
-    if (chdir(dir) != 0)
-        throw std::runtime_error("chdir failed");
-    snprintf(extension, sizeof extension, "av4");
-    snprintf(graphext, sizeof graphext, "av4");
-    snprintf(audioext, sizeof audioext, "av4");
-    PM_Startup();
-    CA_Startup();
+    HarnessStageDataSet(ds, "renderbench");
     BuildTables();
     SetupWalls();
     worldReady = true;
@@ -106,9 +91,7 @@ void SetupWorld()
 void SetScreen(uint32_t w, uint32_t h)
 {
     SetupWorld();
-    screenWidth = w;
-    screenHeight = h;
-    VL_SetVGAPlaneMode();
+    HarnessOpenScreen(w, h);
     NewViewSize(21);
     NewGame(3, 0);
     SetupGameLevel();
@@ -190,13 +173,3 @@ void Sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_ThreeDView)->Apply(Sizes);
 BENCHMARK(BM_Memset)->Apply(Sizes);
 BENCHMARK(BM_UpdateScreen)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
