@@ -9,6 +9,7 @@
 #include "frame/dr_start.h"
 #include "input/kt_in.h"
 #include "video/kt_vl.h"
+#include "harness/harness.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ class Input : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screenWidth = 320;
-        screenHeight = 200;
-        fullscreen = false;
-        VL_SetVGAPlaneMode();
+        HarnessOpenScreen(320, 200);
     }
     static void TearDownTestSuite()
     {

@@ -10,6 +10,7 @@
 #include "input/kt_in.h"
 #include "video/kt_vl.h"
 #include "world_fixture.h"
+#include "harness/harness.h"
 
 using namespace world_fixture;
 
@@ -20,11 +21,7 @@ class Play : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screenWidth = 320;
-        screenHeight = 200;
-        fullscreen = false;
-        VL_SetVGAPlaneMode();
+        HarnessOpenScreen(320, 200);
         InitRedShifts();
     }
     static void TearDownTestSuite()
