@@ -487,11 +487,14 @@ void ExpectScreenEqualsBuffer()
 
 TEST(VideoFizzle, FadeEndsWithTheScreenEqualToTheBuffer)
 {
-    struct Case { uint32_t w, h, bits; int x, y, fw, fh, frames; uint32_t minMs; };
+    // The fade waits for the next tic after every frame but the last, and the
+    // first wait may end almost at once, so it lasts at least frames - 2 whole
+    // tics.
+    struct Case { uint32_t w, h, bits; int x, y, fw, fh, frames; };
     const Case cases[] = {
-        { 640, 400, 32, 0, 0, 640, 400, 20, 250 },   // 12800 pixels a frame, about 20 tics
-        { 320, 200, 8, 16, 8, 100, 50, 5, 50 },
-        { 1000, 300, 16, 0, 0, 1000, 300, 3, 20 },
+        { 640, 400, 32, 0, 0, 640, 400, 20 },   // 12800 pixels a frame, about 20 tics
+        { 320, 200, 8, 16, 8, 100, 50, 5 },
+        { 1000, 300, 16, 0, 0, 1000, 300, 3 },
     };
     for (const Case &c : cases)
     {
@@ -504,7 +507,7 @@ TEST(VideoFizzle, FadeEndsWithTheScreenEqualToTheBuffer)
                 ((byte *)screenBuffer->pixels)[(size_t)y * bufferPitch + x] = (byte)(x ^ y);
         Uint32 start = SDL_GetTicks();
         EXPECT_FALSE(FizzleFade(screenBuffer, c.x, c.y, c.fw, c.fh, c.frames, false));
-        EXPECT_GE(SDL_GetTicks() - start, c.minMs);
+        EXPECT_GE(SDL_GetTicks() - start, (Uint32)(c.frames - 2) * 1000 / 70);
         ExpectScreenEqualsBuffer();
     }
 }
