@@ -2,6 +2,8 @@
 // counter of the 3D refresh.
 #include "render_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace render_fixture;
@@ -10,11 +12,14 @@ TEST(RenderTiming, CalcTicsWaitsForATicAndCapsAtTen)
 {
     SetMode(320, 200, 19);
 
-    // No whole tic since the last frame: sleep to the next one, count 1.
-    lasttimecount = GetTimeCount();
+    // No whole tic since the last frame: sleep to the next one, count 1. The
+    // count never exceeds the tics that really passed (a busy machine may
+    // stall the test between the two clock readings).
+    int32_t start = GetTimeCount();
+    lasttimecount = start;
     CalcTics();
     EXPECT_GE(tics, 1);
-    EXPECT_LE(tics, 2);
+    EXPECT_LE(tics, std::max<int32_t>(1, GetTimeCount() - start));
 
     // A long stall: 10 tics, the rest of the time is dropped.
     const int32_t before = GetTimeCount() - 50;
@@ -24,10 +29,11 @@ TEST(RenderTiming, CalcTicsWaitsForATicAndCapsAtTen)
     EXPECT_GE(lasttimecount, before + 50);
 
     // A clock that went back restarts from the current count.
-    lasttimecount = GetTimeCount() + 1000;
+    start = GetTimeCount();
+    lasttimecount = start + 1000;
     CalcTics();
     EXPECT_GE(tics, 1);
-    EXPECT_LE(tics, 2);
+    EXPECT_LE(tics, std::max<int32_t>(1, GetTimeCount() - start));
 }
 
 // Frames per half second, doubled: with 20 frames over 35 tics the value
