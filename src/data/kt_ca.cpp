@@ -93,6 +93,15 @@ int CAL_Open(const char *name)
     return open(name, O_RDONLY | O_BINARY);
 }
 
+// A data file the game cannot run without: opened, or the program ends.
+int CAL_OpenOrQuit(const char *name)
+{
+    int fd = CAL_Open(name);
+    if (fd < 0)
+        CA_CannotOpen(name);
+    return fd;
+}
+
 int64_t CAL_FileSize(int fd)
 {
     off_t end = lseek(fd, 0, SEEK_END);
@@ -259,9 +268,7 @@ void CAL_SetupMapFile()
     byte head[2 + 4 * NUMMAPS];
     {
         CAL_File file;
-        file.fd = CAL_Open(mapheadname);
-        if (file.fd < 0)
-            CA_CannotOpen(mapheadname);
+        file.fd = CAL_OpenOrQuit(mapheadname);
         if (!CAL_ReadAt(file.fd, 0, head, sizeof(head)))
             CAL_Damaged(mapheadname);
     }
@@ -269,9 +276,7 @@ void CAL_SetupMapFile()
     RLEWtag = READWORD(hp);
 
     CAL_Close(maphandle);
-    maphandle = CAL_Open(gamemapsname);
-    if (maphandle < 0)
-        CA_CannotOpen(gamemapsname);
+    maphandle = CAL_OpenOrQuit(gamemapsname);
     gamemapssize = CAL_FileSize(maphandle);
 
     for (int32_t i = 0; i < NUMMAPS; i++)
@@ -509,9 +514,7 @@ void CAL_SetupGrFile()
     {
         byte raw[255 * 4];
         CAL_File file;
-        file.fd = CAL_Open(vgadictname);
-        if (file.fd < 0)
-            CA_CannotOpen(vgadictname);
+        file.fd = CAL_OpenOrQuit(vgadictname);
         if (!CAL_ReadAt(file.fd, 0, raw, sizeof(raw)))
             CAL_Damaged(vgadictname);
         const byte *rp = raw;
@@ -528,9 +531,7 @@ void CAL_SetupGrFile()
     // the file does not hold are absent too.
     {
         CAL_File file;
-        file.fd = CAL_Open(vgaheadname);
-        if (file.fd < 0)
-            CA_CannotOpen(vgaheadname);
+        file.fd = CAL_OpenOrQuit(vgaheadname);
         const int64_t size = CAL_FileSize(file.fd);
         if (size < 0)
             CAL_Damaged(vgaheadname);
@@ -557,9 +558,7 @@ void CAL_SetupGrFile()
     }
 
     CAL_Close(grhandle);
-    grhandle = CAL_Open(vgagraphname);
-    if (grhandle < 0)
-        CA_CannotOpen(vgagraphname);
+    grhandle = CAL_OpenOrQuit(vgagraphname);
     vgagraphsize = CAL_FileSize(grhandle);
 
     // The picture table; missing or short, the sizes stay 0 and such
@@ -772,9 +771,7 @@ void CAL_SetupAudioFile()
         audiostarts[i] = READLONGWORD(rp);
 
     CAL_Close(audiohandle);
-    audiohandle = CAL_Open(audiotname);
-    if (audiohandle < 0)
-        CA_CannotOpen(audiotname);
+    audiohandle = CAL_OpenOrQuit(audiotname);
     audiotsize = CAL_FileSize(audiohandle);
 }
 
