@@ -44,6 +44,15 @@ void UpdateFace() {}
 void CheckWeaponChange() {}
 void Cmd_Fire() {}
 
+void TakeDamage(int points, objstruct * /*attacker*/)
+{
+    if (gamestate.health <= 0)
+        return;
+    gamestate.health = (int16_t)(gamestate.health > points ? gamestate.health - points : 0);
+    if (gamestate.health == 0)
+        playstate = play_died;
+}
+
 // ---- fixed-point products -----------------------------------------------------------
 
 fixed FixedByFracOrig(fixed a, fixed b)

@@ -43,3 +43,7 @@ fixed FixedByFracOrig(fixed a, fixed b);
 void UpdateFace();
 void CheckWeaponChange();
 void Cmd_Fire();
+
+// Damage to the player from enemy shots, bites, projectiles and ghosts.
+// Until the status bar is in it only lowers health and ends play at 0.
+void TakeDamage(int points, objstruct *attacker);
