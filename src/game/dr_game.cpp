@@ -6,6 +6,7 @@
 #include "game/dr_play.h"
 #include "data/kt_ca.h"
 #include "frame/dr_start.h"
+#include "ui/kt_us_1.h"
 #include "video/kt_vl.h"
 
 #include <cstring>
@@ -250,8 +251,8 @@ void SetupGameLevel()
         // status bar and damage code exist.
     }
 
-    // The random table is reset here (fixed start while a demo records or
-    // plays) once the random number layer exists.
+    // A demo replays only from the same place in the random table.
+    US_InitRndT(!(demoplayback || demorecord));
 
     CA_CacheMap(gamestate.mapon + 10 * gamestate.episode);
     mapon -= 10 * gamestate.episode;
