@@ -3,7 +3,6 @@
 // opened, to the exit switch.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "build/db_dataset.h"
@@ -33,20 +32,11 @@ Map CorridorLevel()
     return m;
 }
 
-std::string WriteScript(const std::string &dir, const char *text)
-{
-    std::string path = dir + "/keys.txt";
-    FILE *f = fopen(path.c_str(), "w");
-    fputs(text, f);
-    fclose(f);
-    return path;
-}
-
 struct WalkCase
 {
     const char *name;
     const char *script;
-    const char *report;      // expected outcome line, or null for none
+    const char *report;      // expected report: one line per level end
 };
 
 const WalkCase walkCases[] = {
@@ -58,14 +48,14 @@ const WalkCase walkCases[] = {
      "240 down 32  # use: the exit switch\n"
      "241 up 32\n"
      "400 quit\n",
-     "level ended: playstate 1, player at tile 6,1"},
+     "level ended: playstate 1, player at tile 6,1\n"},
     {"ClosedDoorStopsTheWalk",
      "1 down 304\n"
      "1 down 273\n"
      "240 down 32  # still at the door: this opens it, no switch in reach\n"
      "241 up 32\n"
      "250 quit\n",
-     nullptr},
+     ""},
 };
 
 class Walk : public ::testing::TestWithParam<WalkCase> {};
@@ -80,14 +70,14 @@ TEST_P(Walk, Outcome)
             m = CorridorLevel();
     WriteDataSet(ds, dir, "av4");
 
-    ProgramResult r = RunGame({"--windowed", "--res", "320", "200", "--keplevel", "0",
-                               "--playscript", WriteScript(dir, c.script)},
-                              dir, 120);
+    std::string report = dir + "/report.txt";
+    ProgramResult r = RunScriptedGame(WriteTextFile(dir, "keys.txt", c.script), report,
+                                      {"--windowed", "--res", "320", "200", "--keplevel", "0"},
+                                      dir, 120);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    if (c.report)
-        EXPECT_NE(r.out.find(c.report), std::string::npos) << r.out << r.err;
-    else
-        EXPECT_EQ(r.out.find("level ended"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadTextFile(report), c.report) << r.out << r.err;
+    // The level end goes to the report only: the game prints nothing of its own.
+    EXPECT_EQ(r.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, Walk, ::testing::ValuesIn(walkCases),
@@ -97,9 +87,9 @@ TEST(WalkScript, BadScriptIsReported)
 {
     std::string dir = MakeTempDir("badscript");
     WriteDataSet(DB_SyntheticDataSet(), dir, "av4");
-    ProgramResult r = RunGame({"--windowed", "--res", "320", "200", "--keplevel", "0",
-                               "--playscript", WriteScript(dir, "5 down 273\n3 up 273\n")},
-                              dir, 60);
+    ProgramResult r = RunScriptedGame(WriteTextFile(dir, "keys.txt", "5 down 273\n3 up 273\n"),
+                                      dir + "/report.txt",
+                                      {"--windowed", "--res", "320", "200", "--keplevel", "0"}, dir, 60);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Bad line 2 in the event script"), std::string::npos) << r.out << r.err;
 }

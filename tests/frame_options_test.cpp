@@ -121,6 +121,7 @@ const OptionCase kCases[] = {
     { {"--configdir"}, "The configdir option is missing the dir argument!\n" },
     { {"--configdir", std::string(255, 'c')}, "The config directory is too long!\n" },
     { {"--foo"}, "" },
+    { {"--playscript", "keys.txt"}, "" },
     { {"--Help"}, "" },
     { {"--bits", "8", "stray"}, "" },
 };

@@ -10,6 +10,7 @@
 #include "input/kt_in.h"
 #include "video/kt_vl.h"
 #include "harness/harness.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -287,6 +288,29 @@ TEST_F(Input, WaitsEndOnAKey)
     EXPECT_EQ(IN_WaitForASCII(), 'n');
     EXPECT_EQ(LastASCII, 0);
     t.join();
+}
+
+// A script's events reach a wait for a key outside the play loop: each wait
+// step is one of its frames, so nothing else has to press the key.
+TEST_F(Input, ScriptedEventsReachWaits)
+{
+    std::string dir = MakeTempDir("inscript");
+    IN_LoadEventScript(WriteTextFile(dir, "keys.txt", "3 down 107\n4 up 107\n6 down 13\n").c_str());
+    EXPECT_EQ(IN_WaitForKey(), 'k');
+    IN_Ack();
+    EXPECT_EQ(LastScan, sc_Return);
+    IN_ClearKeysDown();
+
+    // A script line out of frame order ends the program with its number.
+    try
+    {
+        IN_LoadEventScript(WriteTextFile(dir, "bad.txt", "5 down 107\n3 up 107\n").c_str());
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const std::runtime_error &e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Bad line 2 in the event script"), std::string::npos);
+    }
 }
 
 TEST_F(Input, UserInputTimesOutOrTakesAKey)

@@ -139,11 +139,6 @@ void CheckParameters(int argc, char *argv[])
                 }
             }
         }
-        else if (!strcmp(arg, "--playscript"))    // scripted key events for tests
-        {
-            if (const char *v = needArg(i, "The playscript option is missing the file argument!"))
-                snprintf(param_playscript, sizeof(param_playscript), "%s", v);
-        }
         else if (!strcmp(arg, "--windowed"))  fullscreen = false;
         else if (!strcmp(arg, "--windowed-mouse"))
         {

@@ -44,6 +44,7 @@ int32_t mouseadjustment = 5;
 // ---- play state -----------------------------------------------------------------
 
 int32_t    playstate;
+void     (*PlayLoopEndHook)() = nullptr;
 bool       madenoise;
 objstruct *obj;
 int32_t    singlestep;
@@ -702,10 +703,6 @@ void PlayLoop()
     if (playstate != play_died)
         FinishPaletteShifts();
 
-    if (IN_EventScriptActive())
-    {
-        printf("level ended: playstate %d, player at tile %d,%d\n",
-               (int)playstate, player->tilex, player->tiley);
-        fflush(stdout);
-    }
+    if (PlayLoopEndHook)
+        PlayLoopEndHook();
 }

@@ -94,6 +94,9 @@ extern bool      palshifted;
 // ---- interface ------------------------------------------------------------------------
 
 void PlayLoop();
+// Hook for test programs: when set, called each time the play loop ends, with
+// playstate telling how; the game itself leaves it empty.
+extern void (*PlayLoopEndHook)();
 void DoActor(objstruct *ob);
 
 void PollControls();

@@ -223,8 +223,18 @@ void IN_ProcessEvents()
         processEvent(&event);
 }
 
+static bool ScriptEventsLeft();
+
 void IN_WaitAndProcessEvents()
 {
+    // A script that still has events would never be stepped by a blocking
+    // wait; each wait is one of its frames instead.
+    if (ScriptEventsLeft())
+    {
+        IN_StepEventScript();
+        IN_ProcessEvents();
+        return;
+    }
     SDL_Event event;
     if (!SDL_WaitEvent(&event))
         return;
@@ -271,9 +281,6 @@ void IN_Startup()
 
     MousePresent = true;
     IN_Started = true;
-
-    if (param_playscript[0])
-        IN_LoadEventScript(param_playscript);
 }
 
 void IN_Shutdown()
@@ -476,8 +483,6 @@ char IN_WaitForASCII()
 
 // ---- scripted input ---------------------------------------------------------------------
 
-char param_playscript[256];
-
 enum ScriptAction : uint8_t { script_down, script_up, script_quit };
 
 struct ScriptEvent
@@ -503,6 +508,7 @@ void IN_LoadEventScript(const char *path)
     char    line[128];
     int     lineno = 0;
     int32_t lastframe = 0;
+    scriptActive = false;
     scriptCount = scriptNext = 0;
     scriptFrame = 0;
     while (fgets(line, sizeof(line), file))
@@ -558,7 +564,7 @@ void IN_StepEventScript()
     }
 }
 
-bool IN_EventScriptActive()
+static bool ScriptEventsLeft()
 {
-    return scriptActive;
+    return scriptActive && scriptNext < scriptCount;
 }

@@ -134,18 +134,16 @@ bool     IN_UserInput(unsigned delay);
 ScanCode IN_WaitForKey();
 char     IN_WaitForASCII();
 
-// ---- scripted input for end-to-end tests ----------------------------------------
+// ---- scripted input ------------------------------------------------------------
 //
-// The hidden option --playscript names a text file of key events to replay
-// through the real event queue, one play frame at a time. Each line is
-// "<frame> down <key code>", "<frame> up <key code>" or "<frame> quit";
-// frames count from 1, lines come in frame order, '#' starts a comment.
-// While a script runs, each finished level reports its outcome on standard
-// output.
+// A text file of key events replayed through the real event queue, one play
+// frame at a time. Each line is "<frame> down <key code>", "<frame> up <key
+// code>" or "<frame> quit"; frames count from 1, lines come in frame order,
+// '#' starts a comment. The game itself never loads one: a program that
+// links the engine installs it before the program main runs. While events
+// remain, each wait for input outside the play loop counts as a frame too.
 
 constexpr int MAX_SCRIPT_EVENTS = 256;
-extern char param_playscript[256];
 
 void IN_LoadEventScript(const char *path);
 void IN_StepEventScript();        // once per play frame: pushes the events due
-bool IN_EventScriptActive();

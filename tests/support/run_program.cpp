@@ -21,7 +21,8 @@ static std::string ReadAll(int fd)
     return s;
 }
 
-ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd, int timeoutSeconds)
+static ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args,
+                                const std::string &cwd, int timeoutSeconds)
 {
     ProgramResult result;
     char outName[] = "/tmp/drosout.XXXXXX", errName[] = "/tmp/droserr.XXXXXX";
@@ -41,8 +42,7 @@ ProgramResult RunGame(const std::vector<std::string> &args, const std::string &c
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char *> argv;
-        static std::string program = DROS_GAME_BINARY;
-        argv.push_back(program.data());
+        argv.push_back(const_cast<char *>(program.c_str()));
         for (const auto &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
@@ -63,6 +63,45 @@ ProgramResult RunGame(const std::vector<std::string> &args, const std::string &c
     close(outFd);
     close(errFd);
     return result;
+}
+
+ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd, int timeoutSeconds)
+{
+    return RunProgram(DROS_GAME_BINARY, args, cwd, timeoutSeconds);
+}
+
+ProgramResult RunScriptedGame(const std::string &scriptFile, const std::string &reportFile,
+                              const std::vector<std::string> &args, const std::string &cwd,
+                              int timeoutSeconds)
+{
+    std::vector<std::string> all = {scriptFile, reportFile};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunProgram(DROS_SCRIPTED_BINARY, all, cwd, timeoutSeconds);
+}
+
+std::string WriteTextFile(const std::string &dir, const char *name, const std::string &text)
+{
+    std::string path = dir + "/" + name;
+    if (FILE *f = fopen(path.c_str(), "w"))
+    {
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+    return path;
+}
+
+std::string ReadTextFile(const std::string &path)
+{
+    std::string s;
+    if (FILE *f = fopen(path.c_str(), "r"))
+    {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            s.append(buf, n);
+        fclose(f);
+    }
+    return s;
 }
 
 std::string MakeTempDir(const char *tag)

@@ -16,5 +16,23 @@ struct ProgramResult
 ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd,
                       int timeoutSeconds = 30);
 
+// Scripted input for end-to-end tests. The shipped game takes no test-only
+// options; dros4sdl_scripted (tests/scripted/scripted_main.cpp) is the same
+// program with a file of key events installed in the input layer before the
+// program main runs. A script line is "<frame> down <key>", "<frame> up <key>"
+// or "<frame> quit" (SDL key codes, frames counted from 1 in play frames, '#'
+// comments). Each end of the play loop appends
+// "level ended: playstate <n>, player at tile <x>,<y>" to the report file;
+// the game's own standard output is left as the shipped program's.
+ProgramResult RunScriptedGame(const std::string &scriptFile, const std::string &reportFile,
+                              const std::vector<std::string> &args, const std::string &cwd,
+                              int timeoutSeconds = 30);
+
+// Writes text to dir/name and returns the path.
+std::string WriteTextFile(const std::string &dir, const char *name, const std::string &text);
+
+// The whole file ("" when it cannot be read).
+std::string ReadTextFile(const std::string &path);
+
 // A fresh empty directory under the test build's temporary area.
 std::string MakeTempDir(const char *tag);
