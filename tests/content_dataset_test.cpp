@@ -91,7 +91,7 @@ protected:
         std::snprintf(audioext, sizeof audioext, "av4");
         numEpisodesMissing = 0;
         param_ignorenumchunks = false;
-        SoundMode = SD_MODE_OFF;
+        SoundMode = sdm_Off;
     }
     void TearDown() override
     {

@@ -87,7 +87,7 @@ protected:
         snprintf(audioext, sizeof(audioext), "av4");
         numEpisodesMissing = 0;
         param_ignorenumchunks = false;
-        SoundMode = SD_MODE_OFF;
+        SoundMode = sdm_Off;
     }
 
     void TearDown() override

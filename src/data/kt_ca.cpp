@@ -37,7 +37,6 @@ pictabletype *pictable = nullptr;
 int32_t       chunkcomplen = 0, chunkexplen = 0;
 int32_t       endextern = 143;
 
-SDMode   SoundMode = SD_MODE_OFF;
 int32_t *audiostarts = nullptr;
 int32_t  numaudiostarts = 0;
 int      audiohandle = -1;
@@ -820,9 +819,9 @@ void CA_CacheAdlibSoundChunk(int32_t chunk)
 void CA_LoadAllSounds()
 {
     int32_t start = -1;
-    if (oldsoundmode == SD_MODE_PC)
+    if (oldsoundmode == sdm_PC)
         start = STARTPCSOUNDS;
-    else if (oldsoundmode == SD_MODE_ADLIB)
+    else if (oldsoundmode == sdm_AdLib)
         start = STARTADLIBSOUNDS;
     if (start >= 0)
     {
@@ -835,7 +834,7 @@ void CA_LoadAllSounds()
     }
 
     oldsoundmode = SoundMode;
-    if (SoundMode == SD_MODE_PC)
+    if (SoundMode == sdm_PC)
     {
         for (int32_t i = 0; i < NUMSOUNDS; i++)
             CA_CacheAudioChunk(STARTPCSOUNDS + i);

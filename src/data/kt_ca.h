@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kt_def.h"
+#include "sound/kt_sd.h"
 
 // ---------------------------------------------------------------------------
 // Little-endian reads that advance the pointer
@@ -152,16 +153,13 @@ void UNCACHEGRCHUNK(int32_t chunk);
 // Audio file
 // ---------------------------------------------------------------------------
 
-constexpr int32_t NUMSOUNDS        = 89;
 constexpr int32_t STARTPCSOUNDS    = 0;
 constexpr int32_t STARTADLIBSOUNDS = 89;
 constexpr int32_t STARTDIGISOUNDS  = 178;
 constexpr int32_t STARTMUSIC       = 267;
 constexpr int32_t NUMSNDCHUNKS     = 296;
 
-// Effects devices; SoundMode is switched by the sound layer.
-enum SDMode : int32_t { SD_MODE_OFF = 0, SD_MODE_PC = 1, SD_MODE_ADLIB = 2 };
-extern SDMode SoundMode;
+// The effect device (SoundMode) and NUMSOUNDS are the sound manager's.
 
 #pragma pack(push, 1)
 struct Instrument

@@ -3,6 +3,8 @@
 #include "sound/kt_sd.h"
 
 bool    SD_Started;
+bool    AdLibPresent;
+bool    SoundBlasterPresent;
 SDMode  SoundMode;
 SMMode  MusicMode;
 SDSMode DigiMode;

@@ -16,6 +16,8 @@ enum SMMode  : int32_t { smm_Off, smm_AdLib };                    // music devic
 enum SDSMode : int32_t { sds_Off, sds_PC, sds_SoundBlaster };     // recorded sounds
 
 extern bool    SD_Started;
+extern bool    AdLibPresent;          // the FM synthesizer plays
+extern bool    SoundBlasterPresent;   // recorded sounds play
 extern SDMode  SoundMode;
 extern SMMode  MusicMode;
 extern SDSMode DigiMode;
