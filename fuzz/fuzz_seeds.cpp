@@ -124,6 +124,47 @@ void AudioSeeds()
     Seed("audiofile", 0, fuzz::Join({files.audiohed, files.audiot}));
 }
 
+// A record as the game writes it with the built-in settings, and one with
+// every value at the edge of its range.
+void ConfigSeeds()
+{
+    auto record = [](int32_t view, int32_t sens, int32_t device) {
+        Bytes b(724, 0);
+        auto put32 = [&](size_t at, int32_t v) {
+            for (int i = 0; i < 4; i++)
+                b[at + i] = (uint8_t)((uint32_t)v >> (8 * i));
+        };
+        b[0] = 0xFA;
+        b[1] = 0xFE;
+        for (int i = 0; i < 7; i++)
+        {
+            b[2 + 66 * i] = (uint8_t)('A' + i);
+            put32(2 + 66 * i + 58, 10000);
+            b[2 + 66 * i + 62] = 1;
+        }
+        put32(464, device);
+        put32(468, device & 1);
+        put32(472, device);
+        b[476] = 1;
+        const int32_t dirs[4] = {273, 275, 274, 276};
+        for (int i = 0; i < 4; i++)
+            put32(484 + 4 * i, dirs[i]);
+        const int32_t keys[8] = {306, 308, 304, 32, 49, 50, 51, 52};
+        for (int i = 0; i < 8; i++)
+            put32(500 + 4 * i, keys[i]);
+        for (int i = 0; i < 4; i++)
+            put32(572 + 4 * i, i < 3 ? i : -1);
+        for (int i = 0; i < 32; i++)
+            put32(588 + 4 * i, i < 10 ? i : -1);
+        put32(716, view);
+        put32(720, sens);
+        return b;
+    };
+    Seed("config", 0, record(19, 5, 2));
+    Seed("config", 1, record(21, 9, 0));
+    Seed("config", 2, record(4, 0, 1));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,5 +179,6 @@ int main(int argc, char **argv)
     MapSeeds();
     GraphicsSeeds();
     AudioSeeds();
+    ConfigSeeds();
     return 0;
 }

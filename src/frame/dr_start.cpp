@@ -7,6 +7,7 @@
 #include "frame/dr_start.h"
 
 #include "data/kt_ca.h"
+#include "frame/dr_config.h"
 #include "game/dr_main.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
@@ -376,8 +377,9 @@ void InitGame()
     PM_Startup();
     // SD_Startup() comes here with the sound layer.
     CA_Startup();
-    // US_Startup(), InitDigiMap(), ReadConfig() and SetupSaveGames() come
-    // here with the text windows, recorded sound, configuration and menus.
+    // US_Startup() and InitDigiMap() come here with the text windows and
+    // recorded sound, SetupSaveGames() after ReadConfig() with the menus.
+    ReadConfig();
     IN_ProcessEvents();
 
     // With M held the jukebox runs here once it exists.
@@ -434,7 +436,9 @@ void Quit(const char *format, ...)
         exit(1);
     }
 
-    // WriteConfig() on a normal exit lands with the configuration file.
+    // Only a normal exit keeps the settings of the run.
+    if (!message[0])
+        WriteConfig();
     ShutdownId();
     if (message[0])
     {

@@ -1,0 +1,56 @@
+// fuzz_config.cpp - the configuration reader on arbitrary files. Input: the
+// file; its length picks which devices the machine has. After reading, every
+// setting must be inside its range, every high-score name must end, and the
+// record written back must read to the same record again.
+#include "fuzz_common.h"
+
+#include "frame/dr_config.h"
+#include "game/dr_main.h"
+#include "game/dr_play.h"
+#include "input/kt_in.h"
+#include "sound/kt_sd.h"
+#include "ui/dr_inter.h"
+
+#include <array>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::Init();
+    snprintf(configname, sizeof(configname), "cfgsdl.av4");
+    return 0;
+}
+
+static void Require(bool condition)
+{
+    if (!condition)
+        abort();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    AdLibPresent = size & 1;
+    SoundBlasterPresent = size & 2;
+    MousePresent = size & 4;
+    fuzz::WriteFile("cfgsdl.av4", std::vector<uint8_t>(data, data + size));
+
+    ReadConfig();
+    Require(viewsize >= 4 && viewsize <= 21);
+    Require(mouseadjustment >= 0 && mouseadjustment <= 9);
+    Require(SoundMode >= sdm_Off && SoundMode <= sdm_AdLib);
+    Require(MusicMode >= smm_Off && MusicMode <= smm_AdLib);
+    Require(DigiMode >= sds_Off && DigiMode <= sds_SoundBlaster);
+    Require(!mouseenabled || MousePresent);
+    for (const HighScore &s : Scores)
+        Require(memchr(s.name, 0, sizeof(s.name)) != nullptr);
+    // The key names of the control screens take any stored binding.
+    for (int32_t code : buttonscan)
+        Require(IN_GetScanName(code) != nullptr);
+
+    std::array<byte, CONFIG_SIZE> first, second;
+    EncodeConfig(first);
+    WriteConfig();
+    ReadConfig();
+    EncodeConfig(second);
+    Require(first == second);
+    return 0;
+}
