@@ -156,16 +156,6 @@ void PlaceItemType(int itemtype, int tilex, int tiley)
     spot->itemkind = (uint8_t)itemtype;
 }
 
-// Stand-in for the pickup code of the status-bar module, which replaces it
-// (weak symbol): takes every pickup and remembers its kind.
-int lastbonuskind = -1;
-
-__attribute__((weak)) void GetBonus(statstruct *check)
-{
-    lastbonuskind = check->itemkind;
-    check->shape = -1;
-}
-
 // ---- doors -------------------------------------------------------------------
 
 doorstruct  doorobjlist[DOOR_LIMIT];

@@ -60,11 +60,10 @@ void InitStaticList();
 void SpawnStatic(int tilex, int tiley, int type);
 void PlaceItemType(int itemtype, int tilex, int tiley);
 
-// The sprite pass calls GetBonus when the view touches a pickup; a taken
-// pickup is removed (shape -1). Until the pickup effects exist, a stand-in
-// takes everything and keeps the kind of the last pickup in lastbonuskind.
+// The sprite pass calls GetBonus (the player's module) when the view
+// touches a pickup; a taken pickup is removed (shape -1), a refused one
+// stays on the floor.
 void GetBonus(statstruct *check);
-extern int lastbonuskind;
 
 // ---- doors ----------------------------------------------------------------------
 

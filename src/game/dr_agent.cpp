@@ -1,14 +1,23 @@
 // dr_agent.cpp - the player: spawning at level start, the think function,
 // turning and movement from the frame's controls, collision against walls,
-// push walls, forbidden tiles and shootable actors, and the use action on
-// push walls, the exit switch and doors.
+// push walls, forbidden tiles and shootable actors, the use action on push
+// walls, the exit switch and doors; the status bar with its animated face;
+// damage, healing, points, extra lives and the pickups.
 #include "game/dr_agent.h"
 
+#include "frame/dr_start.h"
 #include "game/dr_act1.h"
 #include "game/dr_draw.h"
 #include "game/dr_game.h"
 #include "game/dr_main.h"
 #include "game/dr_play.h"
+#include "sound/kt_sd.h"
+#include "ui/kt_us_1.h"
+#include "video/kt_vh.h"
+#include "video/kt_vl.h"
+
+#include <cstdint>
+#include <cstdio>
 
 
 const statestruct s_player = {
@@ -38,20 +47,10 @@ static void StartVictoryRun()
 {
 }
 
-// Face animation, weapon keys and the attack of the weapon in hand belong to
-// the status bar and weapon code; until it is in they do nothing.
-void UpdateFace() {}
+// Weapon keys and the attack of the weapon in hand belong to the weapon
+// code; until it is in they do nothing.
 void CheckWeaponChange() {}
 void Cmd_Fire() {}
-
-void TakeDamage(int points, objstruct * /*attacker*/)
-{
-    if (gamestate.health <= 0)
-        return;
-    gamestate.health = (int16_t)(gamestate.health > points ? gamestate.health - points : 0);
-    if (gamestate.health == 0)
-        playstate = play_died;
-}
 
 // ---- fixed-point products -----------------------------------------------------------
 
@@ -354,4 +353,314 @@ void SpawnPlayer(int tilex, int tiley, int dir)
     player->flags = OF_UNMARKED;
     Thrust(0, 0);
     InitAreas();
+}
+
+// ---- status bar ----------------------------------------------------------------------------
+
+int32_t    facecount;
+int32_t    facetimes;
+objstruct *LastAttacker;
+objstruct *killerobj;
+int32_t    godmode;
+
+// Sounds of the pickups and of the extra life.
+constexpr int SND_HEALTH1     = 33;    // food, first aid
+constexpr int SND_HEALTH2     = 34;
+constexpr int SND_GETKEY      = 12;
+constexpr int SND_BONUS1      = 35;    // treasures, by value
+constexpr int SND_BONUS2      = 36;
+constexpr int SND_BONUS3      = 37;
+constexpr int SND_BONUS4      = 45;
+constexpr int SND_GETAMMO     = 31;
+constexpr int SND_GETMACHINE  = 30;
+constexpr int SND_GETGATLING  = 38;    // the face grins while it plays
+constexpr int SND_SLURPIE     = 61;    // gibs
+constexpr int SND_EXTRALIFE   = 44;
+
+constexpr int GRIN_FACE_UPDATES = 38;  // demo face updates the grin holds
+
+// With the view filling the whole screen during play there is no bar.
+static bool StatusBarHidden()
+{
+    return viewsize == 21 && ingame;
+}
+
+void StatusDrawPic(int x, int y, int picture)
+{
+    if (StatusBarHidden())
+        return;
+    const int s = (int)scaleFactor;
+    LatchDrawPicScaledCoord(((int)screenWidth - s * 320) / 16 + s * x,
+                            (int)screenHeight - s * (STATUS_BAR_LINES - y), picture);
+}
+
+void StatusDrawFace(int picture)
+{
+    StatusDrawPic(17, 4, picture);
+}
+
+// Only digit pictures are ever drawn: a sign or anything else that is not a
+// digit shows as a blank position.
+void LatchNumber(int x, int y, int width, int32_t number)
+{
+    char text[16];
+    int  length = snprintf(text, sizeof text, "%ld", (long)number);
+    const char *digits = text;
+    if (length > width)
+    {
+        digits += length - width;
+        length = width;
+    }
+    for (int i = length; i < width; i++)
+        StatusDrawPic(x++, y, STATUS_BLANK_PIC);
+    for (int i = 0; i < length; i++)
+    {
+        const char c = digits[i];
+        StatusDrawPic(x++, y, c >= '0' && c <= '9' ? STATUS_DIGIT_PIC + (c - '0')
+                                                   : STATUS_BLANK_PIC);
+    }
+}
+
+int FacePicture()
+{
+    if (SD_SoundPlaying() == SND_GETGATLING)
+        return FACE_GRIN_PIC;
+    if (gamestate.health)
+    {
+        // Health and variant from a restored game or a cheat may lie outside
+        // the seven stages of three faces.
+        int stage = (MAX_HEALTH - gamestate.health) / 16;
+        stage = stage < 0 ? 0 : (stage >= FACE_STAGES ? FACE_STAGES - 1 : stage);
+        int variant = gamestate.facevariant;
+        variant = variant < 0 ? 0 : (variant >= FACE_VARIANTS ? FACE_VARIANTS - 1 : variant);
+        return FACE_FIRST_PIC + FACE_VARIANTS * stage + variant;
+    }
+    if (LastAttacker && LastAttacker->kind == kind_needle)
+        return FACE_NEEDLE_PIC;
+    return FACE_DEAD_PIC;
+}
+
+void DrawFace()
+{
+    StatusDrawFace(FacePicture());
+}
+
+// The face looks around at random moments: the longer it has held still,
+// the likelier a change.
+void UpdateFace()
+{
+    if (demorecord || demoplayback)
+    {
+        // Demos cannot ask the sound layer (its timing differs between
+        // machines), so the grin is held for a fixed number of updates.
+        if (facetimes > 0)
+        {
+            facetimes--;
+            return;
+        }
+    }
+    else if (SD_SoundPlaying() == SND_GETGATLING)
+        return;
+
+    facecount += tics;
+    if (US_RndT() < facecount)
+    {
+        gamestate.facevariant = (int16_t)(US_RndT() >> 6);
+        if (gamestate.facevariant == 3)
+            gamestate.facevariant = 1;
+        facecount = 0;
+        DrawFace();
+    }
+}
+
+void DrawHealth() { LatchNumber(21, 16, 3, gamestate.health); }
+void DrawLevel()  { LatchNumber(2, 16, 2, gamestate.mapon + 1); }
+void DrawLives()  { LatchNumber(14, 16, 1, gamestate.lives); }
+void DrawScore()  { LatchNumber(6, 16, 6, gamestate.score); }
+void DrawAmmo()   { LatchNumber(26, 16, 3, gamestate.ammo); }
+
+void DrawWeapon()
+{
+    // No weapon in hand (the death sequence) shows no picture.
+    if (gamestate.weapon >= 0 && gamestate.weapon < NUM_WEAPONS)
+        StatusDrawPic(32, 8, STATUS_WEAPON_PIC + gamestate.weapon);
+}
+
+void DrawKeys()
+{
+    StatusDrawPic(30, 4, (gamestate.keys & 1) ? STATUS_KEY1_PIC : STATUS_NOKEY_PIC);
+    StatusDrawPic(30, 20, (gamestate.keys & 2) ? STATUS_KEY2_PIC : STATUS_NOKEY_PIC);
+}
+
+// ---- damage and healing ----------------------------------------------------------------------
+
+void TakeDamage(int points, objstruct *attacker)
+{
+    LastAttacker = attacker;
+    if (gamestate.victoryrun)
+        return;
+    if (gamestate.difficulty == 0)
+        points >>= 2;
+    if (!godmode)
+    {
+        int64_t health = (int64_t)gamestate.health - points;
+        gamestate.health = (int16_t)(health < 0 ? 0 : (health > MAX_HEALTH ? MAX_HEALTH : health));
+    }
+    if (gamestate.health <= 0)
+    {
+        gamestate.health = 0;
+        playstate = play_died;
+        killerobj = attacker;
+    }
+    if (godmode != 2)
+        StartDamageFlash(points);
+    DrawHealth();
+    DrawFace();
+}
+
+void HealSelf(int points)
+{
+    int health = gamestate.health + points;
+    gamestate.health = (int16_t)(health > MAX_HEALTH ? MAX_HEALTH : health);
+    DrawHealth();
+    DrawFace();
+}
+
+// ---- points, lives, weapons, ammunition and keys -------------------------------------------
+
+void GiveExtraMan()
+{
+    if (gamestate.lives < MAX_LIVES)
+        gamestate.lives++;
+    DrawLives();
+    SD_PlaySound(SND_EXTRALIFE);
+}
+
+// The score and the next life's mark are added up in 64 bits and stop at
+// the largest 32-bit value, so a restored score near that limit neither
+// wraps nor gives lives forever; a mark stuck at the limit gives no more.
+void GivePoints(int32_t points)
+{
+    int64_t score = (int64_t)gamestate.score + points;
+    score = score > INT32_MAX ? INT32_MAX : (score < INT32_MIN ? INT32_MIN : score);
+    gamestate.score = (int32_t)score;
+
+    int64_t next = gamestate.nextlifescore;
+    while (score >= next && next < INT32_MAX)
+    {
+        next += EXTRA_LIFE_POINTS;
+        GiveExtraMan();
+    }
+    gamestate.nextlifescore = (int32_t)(next > INT32_MAX ? INT32_MAX : next);
+    DrawScore();
+}
+
+void GiveWeapon(int weapon)
+{
+    GiveAmmo(6);
+    if (gamestate.topweapon < weapon)
+        gamestate.topweapon = gamestate.weapon = gamestate.pickedweapon = weapon;
+    DrawWeapon();
+}
+
+void GiveAmmo(int rounds)
+{
+    // Rounds again after running dry: the knife is put away, unless an
+    // attack is running (it puts the weapon back when it ends).
+    if (gamestate.ammo == 0 && gamestate.attackstep == 0)
+    {
+        gamestate.weapon = gamestate.pickedweapon;
+        DrawWeapon();
+    }
+    int ammo = gamestate.ammo + rounds;
+    gamestate.ammo = (int16_t)(ammo > MAX_AMMO ? MAX_AMMO : ammo);
+    DrawAmmo();
+}
+
+void GiveKey(int key)
+{
+    gamestate.keys = (int16_t)(gamestate.keys | (1 << key));
+    DrawKeys();
+}
+
+// ---- pickups ------------------------------------------------------------------------------------
+
+static void TreasureFound(int sound, int32_t points)
+{
+    SD_PlaySound(sound);
+    GivePoints(points);
+    gamestate.treasuresfound++;
+}
+
+// What the player does not need stays on the floor.
+void GetBonus(statstruct *check)
+{
+    switch (check->itemkind)
+    {
+    case st_heal1:
+        if (gamestate.health > 10)
+            return;
+        SD_PlaySound(SND_SLURPIE);
+        HealSelf(1);
+        break;
+    case st_heal4:
+        if (gamestate.health == MAX_HEALTH)
+            return;
+        SD_PlaySound(SND_HEALTH1);
+        HealSelf(4);
+        break;
+    case st_heal10:
+        if (gamestate.health == MAX_HEALTH)
+            return;
+        SD_PlaySound(SND_HEALTH1);
+        HealSelf(10);
+        break;
+    case st_heal25:
+        if (gamestate.health == MAX_HEALTH)
+            return;
+        SD_PlaySound(SND_HEALTH2);
+        HealSelf(25);
+        break;
+    case st_key1:
+    case st_key2:
+        SD_PlaySound(SND_GETKEY);
+        GiveKey(check->itemkind - st_key1);
+        break;
+    case st_treasure100:  TreasureFound(SND_BONUS1, 100);  break;
+    case st_treasure500:  TreasureFound(SND_BONUS2, 500);  break;
+    case st_treasure1000: TreasureFound(SND_BONUS3, 1000); break;
+    case st_treasure5000: TreasureFound(SND_BONUS4, 5000); break;
+    case st_ammo8:
+    case st_ammo4:
+    case st_ammo25:
+        if (gamestate.ammo == MAX_AMMO)
+            return;
+        SD_PlaySound(SND_GETAMMO);
+        GiveAmmo(check->itemkind == st_ammo8 ? 8 : (check->itemkind == st_ammo4 ? 4 : 25));
+        break;
+    case st_machinegun:
+        SD_PlaySound(SND_GETMACHINE);
+        GiveWeapon(weapon_machinegun);
+        break;
+    case st_chaingun:
+        SD_PlaySound(SND_GETGATLING);
+        facetimes = GRIN_FACE_UPDATES;
+        GiveWeapon(weapon_chaingun);
+        if (viewsize != 21)
+            StatusDrawFace(FACE_GRIN_PIC);
+        facecount = 0;
+        break;
+    case st_extralife:
+        SD_PlaySound(SND_EXTRALIFE);
+        HealSelf(99);
+        GiveAmmo(25);
+        GiveExtraMan();
+        gamestate.treasuresfound++;
+        break;
+    default:
+        break;
+    }
+
+    StartBonusFlash();
+    check->shape = -1;
 }

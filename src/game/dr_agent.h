@@ -1,5 +1,6 @@
 // dr_agent.h - the player: spawning, the think function, movement with
-// collision against the map and actors, and the use action.
+// collision against the map and actors, the use action, weapons and
+// attacks, the status bar, damage, healing and pickups.
 #pragma once
 
 #include "game/dr_def.h"
@@ -38,12 +39,63 @@ void VictoryTile();
 // of exactly +-1.0 counts as 0xFFFF, no rounding. Demos replay with it.
 fixed FixedByFracOrig(fixed a, fixed b);
 
-// Seams for the layers that land later: the face and weapon change of the
-// status bar and the attack of the weapon in hand.
+// ---- status bar ------------------------------------------------------------
+//
+// Fields are drawn from latched pictures; columns count 8 logical pixels,
+// rows count logical pixels from the top of the bar.
+
+constexpr int STATUS_WEAPON_PIC  = 91;     // + weapon
+constexpr int STATUS_NOKEY_PIC   = 95;
+constexpr int STATUS_KEY1_PIC    = 96;
+constexpr int STATUS_KEY2_PIC    = 97;
+constexpr int STATUS_BLANK_PIC   = 98;     // leading positions of a number
+constexpr int STATUS_DIGIT_PIC   = 99;     // + digit
+constexpr int FACE_FIRST_PIC     = 109;    // + 3 * stage + variant
+constexpr int FACE_STAGES        = 7;
+constexpr int FACE_VARIANTS      = 3;
+constexpr int FACE_DEAD_PIC      = 130;
+constexpr int FACE_GRIN_PIC      = 131;
+constexpr int FACE_NEEDLE_PIC    = 132;
+
+constexpr int MAX_HEALTH = 100;
+constexpr int MAX_AMMO   = 250;
+constexpr int MAX_LIVES  = 9;
+constexpr int EXTRA_LIFE_POINTS = 40000;
+
+extern int32_t    facecount;       // tics since the face last changed
+extern int32_t    facetimes;       // demo face updates the grin still holds
+extern objstruct *LastAttacker;    // the actor that last hurt the player
+extern objstruct *killerobj;       // the actor that dealt the killing blow
+extern int32_t    godmode;         // 0 off, 1 no health loss, 2 also no red flash
+
+void StatusDrawPic(int x, int y, int picture);
+void StatusDrawFace(int picture);
+void LatchNumber(int x, int y, int width, int32_t number);
+void DrawFace();
 void UpdateFace();
-void CheckWeaponChange();
-void Cmd_Fire();
+void DrawHealth();
+void DrawLevel();
+void DrawLives();
+void DrawScore();
+void DrawWeapon();
+void DrawKeys();
+void DrawAmmo();
+
+// The face picture for the current health, variant, grin and killer.
+int FacePicture();
+
+// ---- damage, healing and pickups ---------------------------------------------
 
 // Damage to the player from enemy shots, bites, projectiles and ghosts.
-// Until the status bar is in it only lowers health and ends play at 0.
 void TakeDamage(int points, objstruct *attacker);
+void HealSelf(int points);
+void GiveExtraMan();
+void GivePoints(int32_t points);
+void GiveWeapon(int weapon);
+void GiveAmmo(int rounds);
+void GiveKey(int key);                // key bit 0 or 1
+
+// ---- weapons -------------------------------------------------------------------
+
+void CheckWeaponChange();
+void Cmd_Fire();

@@ -247,8 +247,8 @@ void SetupGameLevel()
         gamestate.secretsfound = gamestate.treasuresfound = gamestate.killsmade = 0;
         gamestate.secretsonlevel = gamestate.treasuresonlevel = gamestate.killsonlevel = 0;
         pwallstate = pwallpos = 0;
-        // The face timer and the last attacker are cleared here once the
-        // status bar and damage code exist.
+        facetimes = 0;
+        LastAttacker = killerobj = nullptr;
     }
 
     // A demo replays only from the same place in the random table.
@@ -308,6 +308,7 @@ void SetupGameLevel()
 
 byte bordercol = 127;
 bool fizzlein;
+bool ingame;
 
 void DrawStatusBorder(byte color)
 {

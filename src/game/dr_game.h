@@ -146,6 +146,7 @@ void SpawnFinalBoss(int tilex, int tiley);
 // ---- play screen ----------------------------------------------------------------
 
 extern byte bordercol;      // colour around the view, 127 at start
+extern bool ingame;         // a level is being played (set around the play loop)
 extern bool fizzlein;       // reveal the next 3D frame with the fizzle fade
 
 void DrawPlayBorder();

@@ -8,6 +8,7 @@
 #include "video/kt_vl.h"
 #include "video/kt_vh.h"
 #include "data/kt_ca.h"
+#include "game/dr_agent.h"
 #include "game/dr_draw.h"
 #include "game/dr_game.h"
 #include "game/dr_play.h"
@@ -201,6 +202,14 @@ static void ShowLevelView()
     VWB_DrawPicScaledCoord(((int)screenWidth - 320 * (int)scaleFactor) / 2,
                            (int)screenHeight - STATUS_BAR_LINES * (int)scaleFactor, STATUSBARPIC);
     DrawPlayBorder();
+    DrawFace();
+    DrawHealth();
+    DrawLives();
+    DrawLevel();
+    DrawAmmo();
+    DrawKeys();
+    DrawWeapon();
+    DrawScore();
 
     fizzlein = true;
     ThreeDRefresh();
@@ -213,6 +222,8 @@ void DemoLoop()
     {
         ShowLevelView();
         startgame = false;
+        ingame = true;
         PlayLoop();
+        ingame = false;
     }
 }

@@ -78,8 +78,8 @@ bool      palshifted;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// The sound manager, the text windows and menus, the play screen and the
-// status bar are separate layers. Until they are in, these stand for them:
+// The sound manager, the text windows and menus and the play screen are
+// separate layers. Until they are in, these stand for them:
 // music and recorded sound are silent, messages are not shown, the play
 // screen is not redrawn after a menu. Escape and F10 end the program (the control panel
 // would offer that); F7 to F9 and F1 to F6 do nothing.
@@ -95,13 +95,6 @@ static void DrawPlayScreenSeam() {}
 static void DrawWindowSeam(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
 static void SetTextColorSeam(int /*fore*/, int /*back*/) {}
 static bool DebugKeysSeam() { return false; }
-static void GiveWeaponSeam(int weapon)
-{
-    if (gamestate.topweapon < weapon)
-        gamestate.topweapon = gamestate.weapon = gamestate.pickedweapon = weapon;
-}
-static void RedrawStatusSeam() {}
-static void ResetFaceSeam() {}
 
 static void ControlPanelSeam(ScanCode scan)
 {
@@ -401,8 +394,12 @@ static void CheatFullKit()
     gamestate.keys = 3;
     gamestate.score = 0;
     gamestate.leveltics += 42000;
-    GiveWeaponSeam(weapon_chaingun);
-    RedrawStatusSeam();
+    GiveWeapon(weapon_chaingun);
+    DrawWeapon();
+    DrawHealth();
+    DrawKeys();
+    DrawAmmo();
+    DrawScore();
     StopDigitizedSeam();
     ShowPlayMessage("You now have 100% Health,\n99 Ammo and both Keys!\n\n"
                     "Note that you have basically\neliminated your chances of\n"
@@ -652,7 +649,7 @@ void PlayLoop()
     lasttimecount = GetTimeCount();
     frameon = 0;
     anglefrac = 0;
-    ResetFaceSeam();
+    facecount = 0;
     memset(buttonstate, 0, sizeof(buttonstate));
     ClearPaletteShifts();
     if (MousePresent && IN_IsInputGrabbed())
