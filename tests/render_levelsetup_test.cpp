@@ -252,4 +252,34 @@ TEST_F(LevelSetup, LoadsLevelOfTheEpisode)
     EXPECT_THROW(SetupGameLevel(), std::runtime_error);
 }
 
+// A door beside ambush floor keeps its tile: it takes the area the ambush
+// rule gives that floor (no area when the floor has none around it), so the
+// ambush pass never mistakes the door for floor.
+TEST_F(LevelSetup, DoorBesideAmbushFloorStaysADoor)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> rows;
+        int doorx, doory;
+        word code;          // the door tile's wall-plane code after setup
+    };
+    const Case cases[] = {
+        {"vertical, ambush west of it", {"AAAAA", "b*|cA", "AAAAA"}, 2, 1, FIRST_AREA_CODE + 1},
+        {"horizontal, ambush north of it", {"AbA", "A*A", "A-A", "AcA", "AAA"}, 1, 2,
+         FIRST_AREA_CODE + 1},
+        {"ambush without an area around", {"AAAAA", "A*|cA", "AAAAA"}, 2, 1, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoadDataSet(MakeDataSet({MakeMap(0, c.rows)}));
+        SetupLevel(0);
+        EXPECT_EQ(doornum, 1);
+        EXPECT_EQ(tilemap[c.doorx][c.doory], TILE_DOOR_BIT | 0);
+        EXPECT_EQ((uintptr_t)actorat[c.doorx][c.doory], (uintptr_t)(TILE_DOOR_BIT | 0));
+        EXPECT_EQ(MapWall(c.doorx, c.doory), c.code);
+    }
+}
+
 } // namespace

@@ -315,6 +315,78 @@ TEST(WorldDoors, DoorWithoutAreaOnBothSidesNeverConnects)
     EXPECT_EQ(MapWall(0, 1), 0);                     // west of the map: no area
 }
 
+// A door takes back on closing exactly what its opening added. Here a push
+// wall beside the open door is pushed away: the door now has areas on both
+// sides, but it joined none when it opened.
+TEST(WorldDoors, ClosingUndoesExactlyWhatOpeningJoined)
+{
+    BuildLevel({
+        "#######",
+        "#0|P11#",
+        "#1#####",
+        "#######",
+    });
+    PlacePlayerAtTile(1, 2);                         // in area 1
+    OpenFully(0);
+    byte zero[AREA_COUNT][AREA_COUNT] = {};
+    EXPECT_EQ(memcmp(areaconnect, zero, sizeof(zero)), 0);   // a wall on one side
+
+    PushWall(3, 1, 1);
+    ASSERT_GT(FramesUntil(1, [] { return pwallstate == 0; }), 0);
+    ASSERT_EQ(MapWall(3, 1), FIRST_AREA_CODE + 1);   // the vacated tile joined area 1
+
+    CloseDoor(0);
+    ASSERT_GT(FramesUntil(4, [] { return doorobjlist[0].action == door_closed; }), 0);
+    EXPECT_EQ(memcmp(areaconnect, zero, sizeof(zero)), 0);
+    EXPECT_FALSE(areabyplayer[0]);
+
+    // Opened again it joins the two areas it has now, and closing parts them.
+    OpenFully(0);
+    EXPECT_EQ(areaconnect[0][1], 1);
+    EXPECT_EQ(areaconnect[1][0], 1);
+    EXPECT_TRUE(areabyplayer[0]);
+    CloseDoor(0);
+    ASSERT_GT(FramesUntil(4, [] { return doorobjlist[0].action == door_closed; }), 0);
+    EXPECT_EQ(memcmp(areaconnect, zero, sizeof(zero)), 0);
+    EXPECT_FALSE(areabyplayer[0]);
+}
+
+// A restored game brings back doors, positions and area counts; the doors
+// learn again what they joined, so closing one still parts its areas.
+TEST(WorldDoors, RestoredOpenDoorsPartTheirAreasOnClosing)
+{
+    ThreeRooms();
+    OpenFully(0);
+    OperateDoor(1);
+    FramesUntil(1, [] { return true; });              // door 1 just started
+    doorstruct doors[2] = {doorobjlist[0], doorobjlist[1]};
+    word positions[2] = {doorposition[0], doorposition[1]};
+    byte connect[AREA_COUNT][AREA_COUNT];
+    memcpy(connect, areaconnect, sizeof(connect));
+
+    ThreeRooms();                                     // the level set up afresh
+    memcpy(doorobjlist, doors, sizeof(doors));
+    memcpy(doorposition, positions, sizeof(positions));
+    memcpy(areaconnect, connect, sizeof(connect));
+    actorat[4][1] = nullptr;                          // door 0 stands open
+    RestoreDoorJoins();
+    ConnectAreas();
+    EXPECT_TRUE(areabyplayer[2]);
+
+    for (int door = 0; door < 2; door++)
+    {
+        if (doorobjlist[door].action == door_opening)
+        {
+            ASSERT_GT(FramesUntil(4, [&] { return doorobjlist[door].action == door_open; }), 0);
+        }
+        CloseDoor(door);
+        ASSERT_GT(FramesUntil(4, [&] { return doorobjlist[door].action == door_closed; }), 0);
+    }
+    byte zero[AREA_COUNT][AREA_COUNT] = {};
+    EXPECT_EQ(memcmp(areaconnect, zero, sizeof(zero)), 0);
+    EXPECT_FALSE(areabyplayer[1]);
+}
+
 TEST(WorldDoors, NothingMovesDuringTheVictoryRun)
 {
     ThreeRooms();

@@ -137,6 +137,47 @@ TEST(WorldPushWall, RefusedPushesChangeNothing)
     }
 }
 
+// A door is never a place for a wall, open or not: an open door has a clear
+// actorat cell, yet its tile stays the door.
+TEST(WorldPushWall, OpenDoorsRefuseAndStopTheWall)
+{
+    const struct
+    {
+        const char *row;
+        int moved;              // -1: the push is refused
+    } cases[] = {
+        {"#0P|1#", -1},         // the open doorway right behind the wall
+        {"#0P1|1#", 1},         // the wall stops in front of the open doorway
+        {"#0P11|1#", 2},
+    };
+    for (const auto &c : cases)
+    {
+        BuildLevel({"########", c.row, "########"});
+        PlacePlayerAtTile(1, 1);
+        OperateDoor(0);
+        ASSERT_GT(FramesUntil(1, [] { return doorobjlist[0].action == door_open; }), 0);
+        const int doorx = doorobjlist[0].tilex;
+
+        PushWall(2, 1, kEast);
+        if (c.moved < 0)
+        {
+            EXPECT_EQ(pwallstate, 0) << c.row;
+            EXPECT_EQ(gamestate.secretsfound, 0) << c.row;
+            EXPECT_EQ(tilemap[2][1], 5) << c.row;
+        }
+        else
+        {
+            EXPECT_EQ(RunUntilStopped(), c.moved * 128 - 1) << c.row;
+            EXPECT_EQ(tilemap[2 + c.moved][1], 5) << c.row;
+        }
+        // The door is still a door, and usable.
+        EXPECT_EQ(tilemap[doorx][1], TILE_DOOR_BIT | 0) << c.row;
+        EXPECT_EQ(doorobjlist[0].action, door_open) << c.row;
+        OperateDoor(0);
+        EXPECT_EQ(doorobjlist[0].action, door_closing) << c.row;
+    }
+}
+
 TEST(WorldPushWall, SecondPushWhileMovingDoesNothing)
 {
     BuildLevel({

@@ -170,6 +170,12 @@ namespace {
 
 constexpr int DOOR_SPEED = 1024;     // opening per tic: 64 tics end to end
 
+// The two areas each door joined when it started to open (NO_AREA: none).
+// Closing takes back exactly that, so a door whose sides changed meanwhile
+// (a push wall moved away beside it) never takes a count below zero.
+constexpr byte NO_AREA = 0xFF;
+byte doorjoined[DOOR_LIMIT][2];
+
 doorstruct &Door(int door)
 {
     DR_CHECK(door >= 0 && door < doornum, "dr_act1", "Bad door number!");
@@ -250,6 +256,7 @@ void InitDoorList()
 {
     memset(areabyplayer, 0, sizeof(areabyplayer));
     memset(areaconnect, 0, sizeof(areaconnect));
+    memset(doorjoined, NO_AREA, sizeof(doorjoined));
     lastdoorobj = doorobjlist;
     doornum = 0;
 }
@@ -263,6 +270,18 @@ static void MarkDoorFrame(int x, int y)
     byte t = MapTile(x, y);
     if (t != 0 && !(t & TILE_DOOR_BIT))
         SetMapTile(x, y, t | TILE_DOORSIDE_BIT);
+}
+
+// The wall-plane code a door takes from its neighbour. Ambush floor is not
+// copied: the ambush pass of level setup would clear the door tile as floor
+// and leave an invisible door that still blocks. The door takes the area the
+// ambush rule gives that floor instead, or no area (0) when it gives none.
+static word DoorAreaCode(int x, int y)
+{
+    word code = MapWall(x, y);
+    if (code == AMBUSH_CODE)
+        code = AmbushAreaCode(x, y);
+    return code == AMBUSH_CODE ? 0 : code;
 }
 
 void SpawnDoor(int tilex, int tiley, bool vertical, int lock)
@@ -286,13 +305,13 @@ void SpawnDoor(int tilex, int tiley, bool vertical, int lock)
     // The door tile belongs to the area on its west (north) side.
     if (vertical)
     {
-        SetMapWall(tilex, tiley, MapWall(tilex - 1, tiley));
+        SetMapWall(tilex, tiley, DoorAreaCode(tilex - 1, tiley));
         MarkDoorFrame(tilex, tiley - 1);
         MarkDoorFrame(tilex, tiley + 1);
     }
     else
     {
-        SetMapWall(tilex, tiley, MapWall(tilex, tiley - 1));
+        SetMapWall(tilex, tiley, DoorAreaCode(tilex, tiley - 1));
         MarkDoorFrame(tilex - 1, tiley);
         MarkDoorFrame(tilex + 1, tiley);
     }
@@ -367,8 +386,10 @@ void DoorOpening(int door)
         // The door starts to open: the areas on its two sides join.
         unsigned area1, area2;
         DoorAreas(d, &area1, &area2);
-        if (area1 < AREA_COUNT && area2 < AREA_COUNT)
+        if (area1 < AREA_COUNT && area2 < AREA_COUNT && doorjoined[door][0] == NO_AREA)
         {
+            doorjoined[door][0] = (byte)area1;
+            doorjoined[door][1] = (byte)area2;
             areaconnect[area1][area2]++;
             areaconnect[area2][area1]++;
             ReconnectPlayer();
@@ -404,16 +425,31 @@ void DoorClosing(int door)
     {
         position = 0;
         d.action = door_closed;
-        unsigned area1, area2;
-        DoorAreas(d, &area1, &area2);
-        if (area1 < AREA_COUNT && area2 < AREA_COUNT)
+        const byte area1 = doorjoined[door][0], area2 = doorjoined[door][1];
+        if (area1 != NO_AREA)
         {
+            doorjoined[door][0] = doorjoined[door][1] = NO_AREA;
             areaconnect[area1][area2]--;
             areaconnect[area2][area1]--;
             ReconnectPlayer();
         }
     }
     doorposition[door] = (word)position;
+}
+
+void RestoreDoorJoins()
+{
+    memset(doorjoined, NO_AREA, sizeof(doorjoined));
+    for (int door = 0; door < doornum; door++)
+    {
+        unsigned area1, area2;
+        DoorAreas(doorobjlist[door], &area1, &area2);
+        if (doorposition[door] != 0 && area1 < AREA_COUNT && area2 < AREA_COUNT)
+        {
+            doorjoined[door][0] = (byte)area1;
+            doorjoined[door][1] = (byte)area2;
+        }
+    }
 }
 
 void MoveDoors()
@@ -481,6 +517,14 @@ const int32_t dirs[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 namespace {
 constexpr word PWALL_TICS_PER_TILE = 128;
 constexpr word PWALL_LAST_STATE    = 3 * PWALL_TICS_PER_TILE - 1;   // three tiles
+
+// Can the wall not move onto the tile? Anything solid stops it, and so does
+// a door: an open one has a clear actorat cell but its tile stays the door,
+// and a wall slid into a doorway would leave a door that can never be used.
+bool PushBlocked(int x, int y)
+{
+    return MapActorCode(x, y) != 0 || (MapTile(x, y) & TILE_DOOR_BIT);
+}
 }
 
 void PushWall(int checkx, int checky, int dir)
@@ -498,7 +542,7 @@ void PushWall(int checkx, int checky, int dir)
 
     int dx = dirs[dir][0], dy = dirs[dir][1];
     int aheadx = checkx + dx, aheady = checky + dy;
-    if (MapActorCode(aheadx, aheady) != 0)
+    if (PushBlocked(aheadx, aheady))
     {
         WorldSound(SND_NOWAY);
         return;
@@ -556,7 +600,7 @@ void MovePWalls()
         pwally = (word)(pwally + dy);
 
         int nextx = pwallx + dx, nexty = pwally + dy;
-        if (MapActorCode(nextx, nexty) != 0 ||
+        if (PushBlocked(nextx, nexty) ||
             (xl <= nextx && nextx <= xh && yl <= nexty && nexty <= yh))
         {
             pwallstate = 0;         // stopped early: solid where it stands

@@ -105,6 +105,11 @@ void DoorOpen(int door);
 void DoorOpening(int door);
 void DoorClosing(int door);
 void MoveDoors();
+// Each door remembers the two areas its opening joined, and its closing
+// takes back exactly those. Saved games do not store them: after restoring
+// the doors and the area tables, the loader calls this, which gives every
+// door that is not fully closed the areas on its two sides.
+void RestoreDoorJoins();
 
 // ---- areas ----------------------------------------------------------------------
 
