@@ -20,81 +20,102 @@ protected:
     }
 };
 
+// What one info-plane code spawns: an ordinary enemy (its actor class and
+// walking direction) or a request to a boss spawn that is not in yet.
 struct TierCase
 {
     word        code;
     int         mindifficulty;   // lowest difficulty that spawns it
-    spawnfunc_t func;
-    int         which, dir;
+    int         kind;            // actor class, kind_none for a boss request
+    int         dir;             // walking direction of the actor
+    spawnfunc_t func = spawn_boss;
+    int         which = 0;
 };
 
 // One tile per code, one row of the map; every difficulty sees exactly the
-// codes whose tier it reaches, in scan order.
+// codes whose tier it reaches, in scan order. Patrols already claim the tile
+// ahead, so actors are matched by the tile of their position.
 TEST_F(LevelSetup, DifficultyTiers)
 {
     const TierCase cases[] = {
-        {108, 0, spawn_stand, en_guard, 0},
-        {115, 0, spawn_patrol, en_guard, 3},
-        {119, 0, spawn_stand, en_officer, 3},
-        {130, 0, spawn_patrol, en_ss, 0},
-        {134, 0, spawn_stand, en_dog, 0},
-        {141, 0, spawn_patrol, en_dog, 3},
-        {144, 2, spawn_stand, en_guard, 0},
-        {157, 2, spawn_patrol, en_officer, 1},
-        {170, 2, spawn_stand, en_dog, 0},
-        {181, 3, spawn_stand, en_guard, 1},
-        {213, 3, spawn_patrol, en_dog, 3},
-        {216, 0, spawn_stand, en_mutant, 0},
-        {223, 0, spawn_patrol, en_mutant, 3},
-        {235, 2, spawn_stand, en_mutant, 1},
-        {253, 3, spawn_stand, en_mutant, 1},
-        {259, 3, spawn_patrol, en_mutant, 3},
-        {124, 0, spawn_deadguard, 0, 0},
-        {160, 0, spawn_fakevordran, 0, 0},
-        {178, 0, spawn_vordran, 0, 0},
-        {179, 0, spawn_fat, 0, 0},
-        {196, 0, spawn_morbeks, 0, 0},
-        {197, 0, spawn_ostra, 0, 0},
-        {214, 0, spawn_boss, 0, 0},
-        {215, 0, spawn_gift, 0, 0},
-        {224, 0, spawn_ghosts, 9, 0},
-        {227, 0, spawn_ghosts, 12, 0},
-        {350, 0, spawn_finalboss, 0, 0},
+        {108, 0, kind_guard, east},
+        {115, 0, kind_guard, south},
+        {119, 0, kind_officer, south},
+        {130, 0, kind_ss, east},
+        {141, 0, kind_dog, south},
+        {144, 2, kind_guard, east},
+        {157, 2, kind_officer, north},
+        {181, 3, kind_guard, north},
+        {213, 3, kind_dog, south},
+        {216, 0, kind_mutant, east},
+        {223, 0, kind_mutant, south},
+        {235, 2, kind_mutant, north},
+        {253, 3, kind_mutant, north},
+        {259, 3, kind_mutant, south},
+        {124, 0, kind_inert, nodirection},
+        {160, 0, kind_none, 0, spawn_fakevordran},
+        {178, 0, kind_none, 0, spawn_vordran},
+        {179, 0, kind_none, 0, spawn_fat},
+        {196, 0, kind_none, 0, spawn_morbeks},
+        {197, 0, kind_none, 0, spawn_ostra},
+        {214, 0, kind_none, 0, spawn_boss},
+        {215, 0, kind_none, 0, spawn_gift},
+        {224, 0, kind_none, 0, spawn_ghosts, 9},
+        {227, 0, kind_none, 0, spawn_ghosts, 12},
+        {350, 0, kind_none, 0, spawn_finalboss},
     };
-    // Codes that mean nothing at any difficulty.
-    const word ignored[] = {18, 73, 89, 100, 125, 142, 143, 161, 228, 242, 251, 260, 349, 351};
+    // Codes that mean nothing at any difficulty; standing dogs do not exist.
+    const word ignored[] = {18, 73, 89, 100, 125, 142, 143, 161, 228, 242, 251, 260, 349, 351,
+                            134, 170};
 
-    std::string row(40, '.');
+    std::string row(44, '.');
     std::vector<InfoMark> info;
-    int x = 0;
+    int x = 1;
     for (const TierCase &c : cases)
-        info.push_back({x++, 0, c.code});
+        info.push_back({x++, 2, c.code});
     for (word code : ignored)
-        info.push_back({x++, 1, code});
-    Load({row, row}, info);
+        info.push_back({x++, 4, code});
+    Load({row, row, row, row, row, row}, info);
 
     for (int difficulty = 0; difficulty <= 3; difficulty++)
     {
         SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
         SetupLevel(0, difficulty);
-        std::vector<spawnrecord> expect;
-        x = 0;
+        std::vector<const objstruct *> actors;
+        for (const objstruct *ob = player->next; ob; ob = ob->next)
+            actors.push_back(ob);
+
+        size_t nextactor = 0, nextrequest = 0;
+        int kills = 0;
+        x = 1;
         for (const TierCase &c : cases)
         {
-            if (difficulty >= c.mindifficulty)
-                expect.push_back({c.func, c.which, x, 0, c.dir});
-            x++;
+            const int tx = x++;
+            if (difficulty < c.mindifficulty)
+                continue;
+            SCOPED_TRACE(testing::Message() << "code " << c.code);
+            if (c.kind == kind_none)
+            {
+                ASSERT_LT(nextrequest, (size_t)spawnlogcount);
+                const spawnrecord &r = spawnlog[nextrequest++];
+                EXPECT_EQ(r.func, c.func);
+                EXPECT_EQ(r.which, c.which);
+                EXPECT_EQ(r.tilex, tx);
+                EXPECT_EQ(r.tiley, 2);
+                continue;
+            }
+            ASSERT_LT(nextactor, actors.size());
+            const objstruct *ob = actors[nextactor++];
+            EXPECT_EQ(ob->kind, c.kind);
+            EXPECT_EQ(ob->x >> TILESHIFT, tx);
+            EXPECT_EQ(ob->y >> TILESHIFT, 2);
+            EXPECT_EQ(ob->dir, c.dir);
+            if (c.kind != kind_inert)
+                kills++;
         }
-        ASSERT_EQ(spawnlogcount, (int)expect.size());
-        for (size_t i = 0; i < expect.size(); i++)
-        {
-            SCOPED_TRACE(testing::Message() << "spawn " << i);
-            EXPECT_EQ(spawnlog[i].func, expect[i].func);
-            EXPECT_EQ(spawnlog[i].which, expect[i].which);
-            EXPECT_EQ(spawnlog[i].tilex, expect[i].tilex);
-            EXPECT_EQ(spawnlog[i].tiley, expect[i].tiley);
-            EXPECT_EQ(spawnlog[i].dir, expect[i].dir);
-        }
+        EXPECT_EQ(nextactor, actors.size());
+        EXPECT_EQ((int)nextrequest, spawnlogcount);
+        EXPECT_EQ(+gamestate.killsonlevel, kills);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/dr_def.h"
 #include "game/dr_draw.h"
 #include "game/dr_game.h"
+#include "game/dr_play.h"
 
 namespace world_fixture {
 

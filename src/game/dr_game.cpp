@@ -1,6 +1,7 @@
-// dr_game.cpp - the world arrays, the actor pool and level setup.
+// dr_game.cpp - the world arrays and level setup.
 #include "game/dr_game.h"
 #include "game/dr_act1.h"
+#include "game/dr_act2.h"
 #include "game/dr_agent.h"
 #include "game/dr_main.h"
 #include "game/dr_play.h"
@@ -14,58 +15,6 @@
 byte       tilemap[MAPSIZE][MAPSIZE];
 objstruct *actorat[MAPSIZE][MAPSIZE];
 byte       spotvis[MAPSIZE][MAPSIZE];
-
-// ---- actor pool -----------------------------------------------------------------
-//
-// A fixed pool of records; the records in use form a doubly linked list with
-// the player first. Free records are chained through prev.
-
-objstruct  objlist[MAX_ACTORS];
-objstruct *player;
-objstruct *newobj;
-objstruct *lastobj;
-objstruct *objfreelist;
-
-void InitActorList()
-{
-    for (int i = 0; i < MAX_ACTORS; i++)
-    {
-        objlist[i].prev = i + 1 < MAX_ACTORS ? &objlist[i + 1] : nullptr;
-        objlist[i].next = nullptr;
-    }
-    objfreelist = &objlist[0];
-    lastobj = nullptr;
-    GetNewActor();
-    player = newobj;
-}
-
-void GetNewActor()
-{
-    if (!objfreelist)
-        Quit("GetNewActor: No free spots in objlist!");
-    newobj = objfreelist;
-    objfreelist = newobj->prev;
-    *newobj = objstruct{};
-    if (lastobj)
-        lastobj->next = newobj;
-    newobj->prev = lastobj;
-    newobj->active = 0;
-    lastobj = newobj;
-}
-
-void RemoveObj(objstruct *ob)
-{
-    if (ob == player)
-        Quit("RemoveObj: Tried to remove the player!");
-    ob->state = nullptr;
-    if (ob == lastobj)
-        lastobj = ob->prev;
-    else
-        ob->next->prev = ob->prev;
-    ob->prev->next = ob->next;
-    ob->prev = objfreelist;
-    objfreelist = ob;
-}
 
 // ---- map planes -------------------------------------------------------------------
 
@@ -82,29 +31,26 @@ void SetMapPlane(int plane, int x, int y, word value)
         mapsegs[plane][y * MAPSIZE + x] = value;
 }
 
-// ---- enemy spawns (stand-ins) ---------------------------------------------------------
+// ---- boss spawns (stand-ins) ---------------------------------------------------------
 
 spawnrecord spawnlog[SPAWN_LOG_SIZE];
 int         spawnlogcount;
 
-static void LogSpawn(spawnfunc_t func, int which, int tilex, int tiley, int dir)
+static void LogSpawn(spawnfunc_t func, int which, int tilex, int tiley)
 {
     if (spawnlogcount < SPAWN_LOG_SIZE)
-        spawnlog[spawnlogcount++] = spawnrecord{func, which, tilex, tiley, dir};
+        spawnlog[spawnlogcount++] = spawnrecord{func, which, tilex, tiley};
 }
 
-void SpawnStand(enemy_t which, int tilex, int tiley, int dir) { LogSpawn(spawn_stand, which, tilex, tiley, dir); }
-void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir) { LogSpawn(spawn_patrol, which, tilex, tiley, dir); }
-void SpawnDeadGuard(int tilex, int tiley)   { LogSpawn(spawn_deadguard, 0, tilex, tiley, 0); }
-void SpawnBoss(int tilex, int tiley)        { LogSpawn(spawn_boss, 0, tilex, tiley, 0); }
-void SpawnOstra(int tilex, int tiley)       { LogSpawn(spawn_ostra, 0, tilex, tiley, 0); }
-void SpawnGift(int tilex, int tiley)        { LogSpawn(spawn_gift, 0, tilex, tiley, 0); }
-void SpawnFat(int tilex, int tiley)         { LogSpawn(spawn_fat, 0, tilex, tiley, 0); }
-void SpawnMorbeks(int tilex, int tiley)     { LogSpawn(spawn_morbeks, 0, tilex, tiley, 0); }
-void SpawnFakeVordran(int tilex, int tiley) { LogSpawn(spawn_fakevordran, 0, tilex, tiley, 0); }
-void SpawnVordran(int tilex, int tiley)     { LogSpawn(spawn_vordran, 0, tilex, tiley, 0); }
-void SpawnGhosts(int which, int tilex, int tiley) { LogSpawn(spawn_ghosts, which, tilex, tiley, 0); }
-void SpawnFinalBoss(int tilex, int tiley)   { LogSpawn(spawn_finalboss, 0, tilex, tiley, 0); }
+void SpawnBoss(int tilex, int tiley)        { LogSpawn(spawn_boss, 0, tilex, tiley); }
+void SpawnOstra(int tilex, int tiley)       { LogSpawn(spawn_ostra, 0, tilex, tiley); }
+void SpawnGift(int tilex, int tiley)        { LogSpawn(spawn_gift, 0, tilex, tiley); }
+void SpawnFat(int tilex, int tiley)         { LogSpawn(spawn_fat, 0, tilex, tiley); }
+void SpawnMorbeks(int tilex, int tiley)     { LogSpawn(spawn_morbeks, 0, tilex, tiley); }
+void SpawnFakeVordran(int tilex, int tiley) { LogSpawn(spawn_fakevordran, 0, tilex, tiley); }
+void SpawnVordran(int tilex, int tiley)     { LogSpawn(spawn_vordran, 0, tilex, tiley); }
+void SpawnGhosts(int which, int tilex, int tiley) { LogSpawn(spawn_ghosts, which, tilex, tiley); }
+void SpawnFinalBoss(int tilex, int tiley)   { LogSpawn(spawn_finalboss, 0, tilex, tiley); }
 
 // ---- level setup ----------------------------------------------------------------------
 

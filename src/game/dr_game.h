@@ -1,5 +1,5 @@
 // dr_game.h - the world arrays of the current level, the bounds-aware map
-// accessors, the actor pool and level setup.
+// accessors and level setup.
 #pragma once
 
 #include "game/dr_def.h"
@@ -86,27 +86,19 @@ inline void SetMapWall(int x, int y, word v) { SetMapPlane(WALL_PLANE, x, y, v);
 // of 37 and above mean "no area".
 inline byte MapArea(int x, int y) { return (byte)(MapWall(x, y) - FIRST_AREA_CODE); }
 
-// ---- actor pool ---------------------------------------------------------------
-
-void InitActorList();
-void GetNewActor();
-void RemoveObj(objstruct *ob);
-
 // ---- level setup ----------------------------------------------------------------
 
 void SetupGameLevel();
 void ScanInfoPlane();
 
-// ---- enemy spawns -------------------------------------------------------------
+// ---- boss spawns ---------------------------------------------------------------
 //
-// Stand-ins until the enemy kinds exist: each records the request in
-// spawnlog (in call order) and spawns nothing.
+// Stand-ins until the bosses and ghosts exist: each records the request in
+// spawnlog (in call order) and spawns nothing. The ordinary enemies' spawns
+// (SpawnStand, SpawnPatrol, SpawnDeadGuard) are in dr_act2.
 
 enum spawnfunc_t
 {
-    spawn_stand,
-    spawn_patrol,
-    spawn_deadguard,
     spawn_boss,
     spawn_ostra,
     spawn_gift,
@@ -121,18 +113,14 @@ enum spawnfunc_t
 struct spawnrecord
 {
     spawnfunc_t func;
-    int         which;      // enemy kind for stand, patrol and ghosts, else 0
+    int         which;      // ghost kind for SpawnGhosts, else 0
     int         tilex, tiley;
-    int         dir;        // facing for stand and patrol, else 0
 };
 
 constexpr int SPAWN_LOG_SIZE = MAPSIZE * MAPSIZE;
 extern spawnrecord spawnlog[SPAWN_LOG_SIZE];
 extern int         spawnlogcount;
 
-void SpawnStand(enemy_t which, int tilex, int tiley, int dir);
-void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir);
-void SpawnDeadGuard(int tilex, int tiley);
 void SpawnBoss(int tilex, int tiley);
 void SpawnOstra(int tilex, int tiley);
 void SpawnGift(int tilex, int tiley);

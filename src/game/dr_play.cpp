@@ -11,6 +11,7 @@
 #include "game/dr_draw.h"
 #include "game/dr_game.h"
 #include "game/dr_main.h"
+#include "game/dr_state.h"
 #include "input/kt_in.h"
 #include "video/kt_vh.h"
 #include "video/kt_vl.h"
@@ -102,6 +103,58 @@ static void ControlPanelSeam(ScanCode scan)
         Quit(nullptr);
 }
 
+// ---- actor pool -----------------------------------------------------------------------
+//
+// A fixed pool of records; the records in use form a doubly linked list with
+// the player first. Free records are chained through prev.
+
+objstruct  objlist[MAX_ACTORS];
+objstruct *player;
+objstruct *newobj;
+objstruct *lastobj;
+objstruct *objfreelist;
+
+void InitActorList()
+{
+    for (int i = 0; i < MAX_ACTORS; i++)
+    {
+        objlist[i].prev = i + 1 < MAX_ACTORS ? &objlist[i + 1] : nullptr;
+        objlist[i].next = nullptr;
+    }
+    objfreelist = &objlist[0];
+    lastobj = nullptr;
+    GetNewActor();
+    player = newobj;
+}
+
+void GetNewActor()
+{
+    if (!objfreelist)
+        Quit("GetNewActor: No free spots in objlist!");
+    newobj = objfreelist;
+    objfreelist = newobj->prev;
+    *newobj = objstruct{};
+    if (lastobj)
+        lastobj->next = newobj;
+    newobj->prev = lastobj;
+    newobj->active = 0;
+    lastobj = newobj;
+}
+
+void RemoveObj(objstruct *ob)
+{
+    if (ob == player)
+        Quit("RemoveObj: Tried to remove the player!");
+    ob->state = nullptr;
+    if (ob == lastobj)
+        lastobj = ob->prev;
+    else
+        ob->next->prev = ob->prev;
+    ob->prev->next = ob->next;
+    ob->prev = objfreelist;
+    objfreelist = ob;
+}
+
 // ---- actors ---------------------------------------------------------------------------
 
 void DoActor(objstruct *ob)
@@ -144,12 +197,13 @@ void DoActor(objstruct *ob)
                 RemoveObj(ob);
                 return;
             }
-            if (!ob->state->duration)
+            const int duration = StateDuration(ob->state);
+            if (!duration)
             {
                 ob->ticsleft = 0;
                 break;
             }
-            ob->ticsleft = (int16_t)(ob->ticsleft + ob->state->duration);
+            ob->ticsleft = (int16_t)(ob->ticsleft + duration);
         }
 
         if (ob->state->think)

@@ -97,6 +97,16 @@ void PlayLoop();
 // Hook for test programs: when set, called each time the play loop ends, with
 // playstate telling how; the game itself leaves it empty.
 extern void (*PlayLoopEndHook)();
+
+// ---- the actor pool and list ------------------------------------------------------
+//
+// A fixed pool of MAX_ACTORS records (objlist, dr_def.h); the records in use
+// form a doubly linked list with the player first, free records are chained
+// through prev.
+
+void InitActorList();
+void GetNewActor();         // the record is left in newobj
+void RemoveObj(objstruct *ob);
 void DoActor(objstruct *ob);
 
 void PollControls();
