@@ -63,6 +63,7 @@ Map MakeHall()
         m.planes[0][40 * 64 + i] = 4;
         m.planes[0][i * 64 + 40] = 5;
     }
+    m.planes[1][21 * 64 + 3] = 20;          // the player's start
     return m;
 }
 

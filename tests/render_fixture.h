@@ -111,6 +111,27 @@ inline Texture MakeTexture(int page)
     return t;
 }
 
+// Level setup refuses a map without a player start. A map drawn without one
+// gets it (facing north) on its first walkable tile without an info code,
+// else on the bottom-right corner, outside every drawing; tests that place
+// the player themselves never notice it.
+inline void AddPlayerStart(Map &m)
+{
+    for (word code : m.planes[1])
+        if (code >= 19 && code <= 22)
+            return;
+    for (int i = 0; i < MAPAREA; i++)
+    {
+        const word wall = m.planes[0][i];
+        if ((wall == 0 || wall >= AMBUSH_CODE) && m.planes[1][i] == 0)
+        {
+            m.planes[1][i] = 19;
+            return;
+        }
+    }
+    m.planes[1][MAPAREA - 1] = 19;
+}
+
 // Map number `number` of the data set drawn from the rows; up to 26 wall
 // codes (52 wall pages) are given textures.
 inline Map MakeMap(int number, const std::vector<std::string> &rows,
@@ -125,6 +146,7 @@ inline Map MakeMap(int number, const std::vector<std::string> &rows,
             m.planes[0][y * MAPSIZE + x] = WallCode(rows[y][x]);
     for (const InfoMark &i : info)
         m.planes[1][i.y * MAPSIZE + i.x] = i.code;
+    AddPlayerStart(m);
     return m;
 }
 

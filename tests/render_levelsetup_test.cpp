@@ -303,4 +303,28 @@ TEST_F(LevelSetup, DoorBesideAmbushFloorStaysADoor)
     }
 }
 
+// A map without a player start is refused before anything runs, with a
+// message naming the map; the last start of several is the one used.
+TEST_F(LevelSetup, MapWithoutAPlayerStartIsRefused)
+{
+    std::vector<Map> maps = {MakeMap(0, {"AAAA", "A..A", "AAAA"}),
+                             MakeMap(1, {"AAAA", "A..A", "AAAA"}, {{1, 1, 20}, {2, 1, 22}})};
+    maps[0].planes[1].fill(0);
+    maps[0].name = "quarry";
+    LoadDataSet(MakeDataSet(maps));
+    try
+    {
+        SetupLevel(0);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const std::runtime_error &e)
+    {
+        EXPECT_STREQ(e.what(), "Map 0 (quarry) has no player start!");
+    }
+
+    SetupLevel(1);
+    EXPECT_EQ(player->tilex, 2);
+    EXPECT_EQ(player->angle, 180);
+}
+
 } // namespace

@@ -102,6 +102,8 @@ static bool ReduceTier(word &code)
     return true;
 }
 
+static int playerstarts;      // player start codes met by the scan
+
 static void ScanInfoCode(int x, int y, word code)
 {
     // Codes with a meaning of their own, outside the difficulty tiers.
@@ -128,6 +130,7 @@ static void ScanInfoCode(int x, int y, word code)
     }
     if (code >= 19 && code <= 22)
     {
+        playerstarts++;
         SpawnPlayer(x, y, code - 19);
         return;
     }
@@ -153,6 +156,7 @@ static void ScanInfoCode(int x, int y, word code)
 
 void ScanInfoPlane()
 {
+    playerstarts = 0;
     for (int y = 0; y < MAPSIZE; y++)
         for (int x = 0; x < MAPSIZE; x++)
         {
@@ -235,6 +239,14 @@ void SetupGameLevel()
         }
 
     ScanInfoPlane();
+    // Without a start the player record stays empty and its first think
+    // would run through no state: such a map cannot be played.
+    if (!playerstarts)
+    {
+        const int mapnum = gamestate.mapon + 10 * gamestate.episode;
+        Quit("Map %i (%.16s) has no player start!", mapnum,
+             mapheaderseg[mapnum] ? mapheaderseg[mapnum]->name : "");
+    }
 
     for (int y = 0; y < MAPSIZE; y++)
         for (int x = 0; x < MAPSIZE; x++)
