@@ -14,6 +14,7 @@
 #include "data/kt_pm.h"
 #include "video/kt_vl.h"
 #include "video/kt_vh.h"
+#include "ui/kt_us_1.h"
 
 #include <SDL.h>
 
@@ -377,8 +378,9 @@ void InitGame()
     PM_Startup();
     // SD_Startup() comes here with the sound layer.
     CA_Startup();
-    // US_Startup() and InitDigiMap() come here with the text windows and
-    // recorded sound, SetupSaveGames() after ReadConfig() with the menus.
+    US_Startup();
+    // InitDigiMap() comes here with the recorded sound, SetupSaveGames()
+    // after ReadConfig() with the menus.
     ReadConfig();
     IN_ProcessEvents();
 
@@ -401,8 +403,9 @@ void InitGame()
 
 void ShutdownId()
 {
-    // US_Shutdown and SD_Shutdown come before PM_Shutdown, IN_Shutdown
-    // after it, as their layers land.
+    // SD_Shutdown comes between US_Shutdown and PM_Shutdown as its layer
+    // lands.
+    US_Shutdown();
     PM_Shutdown();
     IN_Shutdown();
     VL_Shutdown();

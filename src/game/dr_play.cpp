@@ -15,6 +15,8 @@
 #include "input/kt_in.h"
 #include "video/kt_vh.h"
 #include "video/kt_vl.h"
+#include "ui/kt_us_1.h"
+#include "data/kt_ca.h"
 
 
 #include <cstdio>
@@ -79,10 +81,9 @@ bool      palshifted;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// The sound manager, the text windows and menus and the play screen are
-// separate layers. Until they are in, these stand for them:
-// music and recorded sound are silent, messages are not shown, the play
-// screen is not redrawn after a menu. Escape and F10 end the program (the control panel
+// The sound manager, the menus and the play screen are separate layers. Until they are in, these stand for them:
+// music and recorded sound are silent, messages come in a plain box, the
+// play screen is not redrawn after a menu. Escape and F10 end the program (the control panel
 // would offer that); F7 to F9 and F1 to F6 do nothing.
 
 static int  MusicOffSeam() { return 0; }
@@ -90,17 +91,62 @@ static void StartMusicSeam(int /*chunk*/) {}
 static void ContinueMusicSeam(int /*chunk*/, int /*offset*/) {}
 static void StopDigitizedSeam() {}
 static void UpdateSoundLocSeam() {}
-static void MessageSeam(const char * /*text*/) {}
-static void ClearSplitSeam() {}
+// The control panel's message box: the text in font 1, black on grey, in a
+// framed box centred above the status bar.
+static void MessageSeam(const char *text)
+{
+    CA_CacheGrChunk(STARTFONT + 1);
+    fontnumber = 1;
+    word fh, w;
+    USL_MeasureString("", &w, &fh);
+    int h = fh, width = 0, line = 0;
+    for (const char *c = text; *c; c++)
+    {
+        if (*c == '\n')
+        {
+            h += fh;
+            line = 0;
+            continue;
+        }
+        char one[2] = {*c, 0};
+        USL_MeasureString(one, &w, &fh);
+        line += w;
+        if (line > width)
+            width = line;
+    }
+    width += 10;
+    PrintY = (word)(WindowH / 2 - h / 2);
+    PrintX = WindowX = (word)(160 - width / 2);
+    VWB_Bar(WindowX - 5, PrintY - 5, width + 10, h + 10, 23);
+    VWB_Hlin(WindowX - 5, WindowX + width + 5, PrintY - 5, 19);
+    VWB_Vlin(PrintY - 5, PrintY + h + 5, WindowX - 5, 19);
+    VWB_Hlin(WindowX - 5, WindowX + width + 5, PrintY + h + 5, 0);
+    VWB_Vlin(PrintY - 5, PrintY + h + 5, WindowX + width + 5, 0);
+    fontcolor = 0;
+    backcolor = 23;
+    US_Print(text);
+    VH_UpdateScreen();
+}
+static void ClearSplitSeam()
+{
+    WindowX = 0;
+    WindowY = 0;
+    WindowW = 320;
+    WindowH = 160;
+}
 static void DrawPlayScreenSeam() {}
-static void DrawWindowSeam(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
-static void SetTextColorSeam(int /*fore*/, int /*back*/) {}
 static bool DebugKeysSeam() { return false; }
 
 static void ControlPanelSeam(ScanCode scan)
 {
     if (scan == sc_Escape || scan == sc_F10)
         Quit(nullptr);
+}
+
+static void SetTextColor(byte fore, byte back)
+{
+    fontcolor = fore;
+    backcolor = back;
 }
 
 // ---- actor pool -----------------------------------------------------------------------
@@ -426,7 +472,7 @@ void PollControls()
 
 void CenterWindow(word w, word h)
 {
-    DrawWindowSeam((40 - w) / 2, (20 - h) / 2, w, h);
+    US_DrawWindow((word)((40 - w) / 2), (word)((20 - h) / 2), w, h);
 }
 
 static void RecenterMouse()
@@ -482,7 +528,7 @@ static void EnterMenu(ScanCode scan)
     StopDigitizedSeam();
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     ControlPanelSeam(scan);
-    SetTextColorSeam(0, 15);
+    SetTextColor(0, 15);
     IN_ClearKeysDown();
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     if (viewsize != 21)
@@ -542,7 +588,7 @@ void CheckKeys()
         ClearSplitSeam();
         ControlPanelSeam(scan);
         DrawPlayBorderSides();
-        SetTextColorSeam(0, 15);
+        SetTextColor(0, 15);
         IN_ClearKeysDown();
         return;
     }
@@ -555,7 +601,7 @@ void CheckKeys()
 
     if (Keyboard[sc_Tab] && DebugOk)
     {
-        SetTextColorSeam(0, 15);
+        SetTextColor(0, 15);
         if (DebugKeysSeam() && viewsize <= 19)
             DrawPlayBorder();
         RecenterMouse();
