@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "build/db_synthetic.h"
 #include "data/kt_ca.h"
@@ -258,9 +259,11 @@ protected:
         US_SetPrintRoutines(VW_MeasurePropString, VWB_DrawPropString);
     }
 
+    // Test cases run in parallel processes: each writes its own script.
     void Script(const std::vector<int> &keys)
     {
-        std::string path = testing::TempDir() + "/lineinput_keys.txt";
+        std::string path = testing::TempDir() + "/lineinput_" + GetParam().name + "_"
+                           + std::to_string(getpid()) + ".txt";
         FILE *f = fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
         int frame = 1;
