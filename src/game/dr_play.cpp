@@ -81,9 +81,10 @@ bool      palshifted;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// The sound manager, the menus and the play screen are separate layers. Until they are in, these stand for them:
-// music and recorded sound are silent, messages come in a plain box, the
-// play screen is not redrawn after a menu. Escape and F10 end the program (the control panel
+// The sound manager, the menus and the play screen are separate layers.
+// Until they are in, these stand for them: music and recorded sound are
+// silent, messages come in a plain box, the play screen is not redrawn after
+// a menu. Escape and F10 end the program (the control panel
 // would offer that); F7 to F9 and F1 to F6 do nothing.
 
 static int  MusicOffSeam() { return 0; }
