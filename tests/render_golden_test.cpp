@@ -4,6 +4,9 @@
 // and from inside its tile), and the measurable rules behind the pictures.
 #include "render_fixture.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 using namespace render_fixture;
@@ -110,6 +113,49 @@ TEST_F(RenderGolden, ReferenceFrames)
             Prepare(v);
             Render();
             golden.Check(std::string(v.name) + "_" + std::to_string(s.w) + "x" + std::to_string(s.h));
+        }
+    }
+}
+
+// Screen widths that are not a multiple of 4 get padded buffer rows: the view
+// still fills exactly its own rectangle, centred above the status bar, and
+// shows the same frames as the references.
+TEST_F(RenderGolden, PaddedRowsKeepTheViewInPlace)
+{
+    GoldenSet golden("walls_padded");
+    const Size sizes[] = {{321, 201, 19}, {322, 200, 19}, {323, 203, 19},
+                          {321, 201, 17}, {322, 200, 17}, {323, 203, 17}};
+    constexpr byte kUntouched = 0xFF;          // no texture, ceiling or floor colour
+    for (const Size &s : sizes)
+    {
+        SetMode(s.w, s.h, s.size);
+        ASSERT_GT(bufferPitch, (int32_t)s.w);
+        for (const char *name : {"border", "doors"})
+        {
+            const View &v = *std::find_if(std::begin(kViews), std::end(kViews),
+                                          [&](const View &k) { return !strcmp(k.name, name); });
+            const std::string key = std::string(v.name) + "_" + std::to_string(s.w) + "x" +
+                                    std::to_string(s.h) + "_" + std::to_string(s.size);
+            SCOPED_TRACE(key);
+            Prepare(v);
+            VL_ClearScreen(kUntouched);
+            ASSERT_TRUE(DrawThreeDView());
+
+            EXPECT_EQ(viewscreenx, ((int)s.w - viewwidth) / 2);
+            const byte *p = (const byte *)screenBuffer->pixels;
+            int inside = 0, outside = 0;
+            for (int y = 0; y < (int)s.h; y++)
+                for (int x = 0; x < (int)s.w; x++)
+                {
+                    const bool inView = x >= viewscreenx && x < viewscreenx + viewwidth &&
+                                        y >= viewscreeny && y < viewscreeny + viewheight;
+                    const bool drawn = p[(size_t)y * bufferPitch + x] != kUntouched;
+                    inside += inView && !drawn;
+                    outside += !inView && drawn;
+                }
+            EXPECT_EQ(inside, 0) << "pixels of the view left blank";
+            EXPECT_EQ(outside, 0) << "pixels drawn outside the view";
+            golden.Check(key);
         }
     }
 }

@@ -76,7 +76,7 @@ TEST(RenderTables, ViewSizes)
         EXPECT_EQ(shootdelta, c.shootdelta);
         EXPECT_EQ(viewscreenx, c.screenx);
         EXPECT_EQ(viewscreeny, c.screeny);
-        EXPECT_EQ(screenofs, c.screeny * (int)c.sw + c.screenx);
+        EXPECT_EQ(screenofs, c.screeny * (int)bufferPitch + c.screenx);
         EXPECT_EQ(focallength, FOCAL_LENGTH);
         EXPECT_EQ(scale, c.scale);
         EXPECT_EQ(heightnumerator, c.heightnumerator);

@@ -134,7 +134,9 @@ bool SetViewSize(unsigned width, unsigned height)
     {
         viewscreenx = ((int)screenWidth - viewwidth) / 2;
         viewscreeny = ((int)screenHeight - STATUS_BAR_LINES * (int)scaleFactor - viewheight) / 2;
-        screenofs = viewscreeny * (int)screenWidth + viewscreenx;
+        // SDL pads each row of the buffer (to a multiple of 4 bytes), so the
+        // offset counts whole rows of the buffer, not of the screen.
+        screenofs = viewscreeny * (int)bufferPitch + viewscreenx;
     }
     CalcProjection(FOCAL_LENGTH);
     return true;
