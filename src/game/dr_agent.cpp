@@ -2,7 +2,8 @@
 // turning and movement from the frame's controls, collision against walls,
 // push walls, forbidden tiles and shootable actors, the use action on push
 // walls, the exit switch and doors; the status bar with its animated face;
-// damage, healing, points, extra lives and the pickups.
+// damage, healing, points, extra lives and the pickups; the weapons with
+// their attack sequences and the shots and stabs they deal.
 #include "game/dr_agent.h"
 
 #include "frame/dr_start.h"
@@ -11,6 +12,7 @@
 #include "game/dr_game.h"
 #include "game/dr_main.h"
 #include "game/dr_play.h"
+#include "game/dr_state.h"
 #include "sound/kt_sd.h"
 #include "ui/kt_us_1.h"
 #include "video/kt_vh.h"
@@ -46,11 +48,6 @@ static void PlayLevelDoneSound()
 static void StartVictoryRun()
 {
 }
-
-// Weapon keys and the attack of the weapon in hand belong to the weapon
-// code; until it is in they do nothing.
-void CheckWeaponChange() {}
-void Cmd_Fire() {}
 
 // ---- fixed-point products -----------------------------------------------------------
 
@@ -663,4 +660,247 @@ void GetBonus(statstruct *check)
 
     StartBonusFlash();
     check->shape = -1;
+}
+
+// ---- weapons -------------------------------------------------------------------------------------
+
+const statestruct s_attack = {
+    .rotate = 0, .shape = 0, .duration = 0,
+    .think = T_Attack, .action = nullptr, .next = nullptr,
+};
+
+bool ammocheat;
+
+// Each weapon's sequence: four steps of 6 tics; the code of a step acts
+// when it ends. The machine gun repeats steps 1 and 2 while the button is
+// held, the chain gun also fires at the end of step 2.
+const atkinf attackinfo[NUM_WEAPONS][ATTACK_STEPS] = {
+    {{6, atk_none, 1}, {6, atk_knife, 2}, {6, atk_none, 3}, {6, atk_end, 4}},
+    {{6, atk_none, 1}, {6, atk_shot, 2}, {6, atk_none, 3}, {6, atk_end, 4}},
+    {{6, atk_none, 1}, {6, atk_shot, 2}, {6, atk_repeat, 3}, {6, atk_end, 4}},
+    {{6, atk_none, 1}, {6, atk_shot, 2}, {6, atk_repeatshot, 3}, {6, atk_end, 4}},
+};
+
+constexpr int SND_KNIFE      = 23;
+constexpr int SND_PISTOL     = 24;
+constexpr int SND_MACHINEGUN = 26;
+constexpr int SND_CHAINGUN   = 11;
+
+constexpr fixed KNIFE_REACH = 0x18000;   // a stab reaches 1.5 tiles deep
+
+// The weapon in hand as a row of the attack table; a value from a damaged
+// saved game never indexes outside it.
+static int AttackWeapon()
+{
+    const int weapon = gamestate.weapon;
+    return weapon < 0 ? 0 : (weapon >= NUM_WEAPONS ? NUM_WEAPONS - 1 : weapon);
+}
+
+// The step the sequence is at. Any step without a duration ends the
+// sequence, so a step count from outside cannot run past the table.
+static atkinf AttackStep(int step)
+{
+    if (step < 0 || step >= ATTACK_STEPS || attackinfo[AttackWeapon()][step].tics == 0)
+        return {0, atk_end, 0};
+    return attackinfo[AttackWeapon()][step];
+}
+
+static bool ButtonPressed(int button)
+{
+    return buttonstate[button] && !buttonheld[button];
+}
+
+void CheckWeaponChange()
+{
+    if (!gamestate.ammo)
+        return;                             // no choice without rounds
+
+    const int top = gamestate.topweapon < 0 ? 0
+                  : (gamestate.topweapon >= NUM_WEAPONS ? NUM_WEAPONS - 1 : gamestate.topweapon);
+    int newweapon = -1;
+    if (ButtonPressed(bt_nextweapon))
+    {
+        newweapon = gamestate.weapon + 1;
+        if (newweapon > top)
+            newweapon = 0;
+    }
+    else if (ButtonPressed(bt_prevweapon))
+    {
+        newweapon = gamestate.weapon - 1;
+        if (newweapon < 0)
+            newweapon = top;
+    }
+    else
+    {
+        for (int i = 0; i <= top; i++)
+            if (buttonstate[bt_readyknife + i])
+            {
+                newweapon = i;
+                break;
+            }
+    }
+
+    if (newweapon != -1)
+    {
+        gamestate.weapon = gamestate.pickedweapon = newweapon;
+        DrawWeapon();
+    }
+}
+
+void Cmd_Fire()
+{
+    // Holding the button does not start the next attack.
+    buttonheld[bt_attack] = true;
+    gamestate.weaponpic = 0;
+    player->state = &s_attack;
+    gamestate.attackstep = 0;
+    const atkinf first = AttackStep(0);
+    gamestate.attacktics = first.tics;
+    gamestate.weaponpic = first.frame;
+}
+
+// The shootable, visible actor nearest to the player among those whose
+// centre is drawn inside the aiming zone around the view's middle.
+static objstruct *AimedActor(objstruct *ob)
+{
+    objstruct *closest = nullptr;
+    fixed      viewdist = INT32_MAX;
+    for (objstruct *check = ob->next; check; check = check->next)
+    {
+        if ((check->flags & OF_SHOOTABLE) && (check->flags & OF_VISIBLE)
+            && abs(check->screenx - centerx) < shootdelta && check->depth < viewdist)
+        {
+            viewdist = check->depth;
+            closest = check;
+        }
+    }
+    return closest;
+}
+
+void KnifeAttack(objstruct *ob)
+{
+    SD_PlaySound(SND_KNIFE);
+    objstruct *target = AimedActor(ob);
+    if (!target || target->depth > KNIFE_REACH)
+        return;
+    DamageActor(target, (unsigned)(US_RndT() >> 4));
+}
+
+void GunAttack(objstruct *ob)
+{
+    switch (gamestate.weapon)
+    {
+    case weapon_pistol:     SD_PlaySound(SND_PISTOL); break;
+    case weapon_machinegun: SD_PlaySound(SND_MACHINEGUN); break;
+    case weapon_chaingun:   SD_PlaySound(SND_CHAINGUN); break;
+    default: break;
+    }
+    madenoise = true;
+
+    // Only the nearest actor in the zone is tried: a blocked line to it is
+    // a miss even when another one stands in clear view.
+    objstruct *target = AimedActor(ob);
+    if (!target || !CheckLine(target))
+        return;
+
+    const int dx = abs(target->tilex - ob->tilex);
+    const int dy = abs(target->tiley - ob->tiley);
+    const int dist = dx > dy ? dx : dy;
+
+    int damage;
+    if (dist < 2)
+        damage = US_RndT() / 4;
+    else if (dist < 4)
+        damage = US_RndT() / 6;
+    else
+    {
+        if (US_RndT() / 12 < dist)
+            return;                         // far shots miss more often
+        damage = US_RndT() / 6;
+    }
+    DamageActor(target, (unsigned)damage);
+}
+
+void T_Attack(objstruct *ob)
+{
+    UpdateFace();
+
+    if (gamestate.victoryrun)
+    {
+        playstate = play_victorious;
+        return;
+    }
+
+    // No use action and no new attack while one runs.
+    if (ButtonPressed(bt_use))
+        buttonstate[bt_use] = false;
+    if (ButtonPressed(bt_attack))
+        buttonstate[bt_attack] = false;
+
+    ControlMovement(ob);
+    if (gamestate.victoryrun)
+        return;
+
+    plux = (word)(ob->x >> 8);
+    pluy = (word)(ob->y >> 8);
+    ob->tilex = (uint16_t)(ob->x >> TILESHIFT);
+    ob->tiley = (uint16_t)(ob->y >> TILESHIFT);
+
+    gamestate.attacktics = (int16_t)(gamestate.attacktics - tics);
+    while (gamestate.attacktics <= 0)
+    {
+        const atkinf cur = AttackStep(gamestate.attackstep);
+        switch (cur.attack)
+        {
+        case atk_end:
+            ob->state = &s_player;
+            if (!gamestate.ammo)
+            {
+                gamestate.weapon = weapon_knife;
+                DrawWeapon();
+            }
+            else if (gamestate.weapon != gamestate.pickedweapon)
+            {
+                gamestate.weapon = gamestate.pickedweapon;
+                DrawWeapon();
+            }
+            gamestate.weaponpic = 0;
+            gamestate.attackstep = 0;
+            return;
+
+        case atk_repeatshot:
+            if (!gamestate.ammo)
+                break;
+            if (buttonstate[bt_attack])
+                gamestate.attackstep = (int16_t)(gamestate.attackstep - 2);
+            [[fallthrough]];
+        case atk_shot:
+            if (!gamestate.ammo)
+            {
+                gamestate.attackstep++;     // the firing step is skipped
+                break;
+            }
+            GunAttack(ob);
+            if (!ammocheat)
+                gamestate.ammo--;
+            DrawAmmo();
+            break;
+
+        case atk_knife:
+            KnifeAttack(ob);
+            break;
+
+        case atk_repeat:
+            if (gamestate.ammo && buttonstate[bt_attack])
+                gamestate.attackstep = (int16_t)(gamestate.attackstep - 2);
+            break;
+
+        default:
+            break;
+        }
+
+        gamestate.attacktics = (int16_t)(gamestate.attacktics + cur.tics);
+        gamestate.attackstep++;
+        gamestate.weaponpic = AttackStep(gamestate.attackstep).frame;
+    }
 }

@@ -97,5 +97,33 @@ void GiveKey(int key);                // key bit 0 or 1
 
 // ---- weapons -------------------------------------------------------------------
 
+// One step of a weapon's attack sequence: how long it lasts, what happens
+// when it ends, and the weapon picture shown meanwhile (0 is at rest).
+enum attackcode : int8_t
+{
+    atk_end        = -1,
+    atk_none       = 0,
+    atk_shot       = 1,
+    atk_knife      = 2,
+    atk_repeat     = 3,     // back two steps while the button is held
+    atk_repeatshot = 4,     // the same, and a shot
+};
+
+struct atkinf
+{
+    int8_t tics;
+    int8_t attack;          // attackcode
+    int8_t frame;
+};
+
+constexpr int ATTACK_STEPS = 14;    // per weapon; only the first four are used
+extern const atkinf attackinfo[NUM_WEAPONS][ATTACK_STEPS];
+
+extern const statestruct s_attack;
+extern bool ammocheat;              // firing uses no rounds (nothing sets it)
+
 void CheckWeaponChange();
 void Cmd_Fire();
+void T_Attack(objstruct *ob);
+void KnifeAttack(objstruct *ob);
+void GunAttack(objstruct *ob);
