@@ -774,6 +774,12 @@ void CAL_SetupAudioFile()
     audiotsize = CAL_FileSize(audiohandle);
 }
 
+bool CA_AudioChunkPresent(int32_t chunk)
+{
+    int32_t pos, size;
+    return chunk >= 0 && chunk < NUMSNDCHUNKS && CAL_AudioChunkSpan(chunk, &pos, &size);
+}
+
 int32_t CA_CacheAudioChunk(int32_t chunk)
 {
     int32_t pos, size;
@@ -825,6 +831,8 @@ void CA_LoadAllSounds()
         start = STARTADLIBSOUNDS;
     if (start >= 0)
     {
+        // The effect player may still be reading notes of the old set.
+        SD_StopEffectPlayer();
         for (int32_t i = 0; i < NUMSOUNDS; i++)
         {
             free(audiosegs[start + i]);

@@ -195,5 +195,6 @@ extern int32_t  oldsoundmode;
 
 void    CAL_SetupAudioFile();
 int32_t CA_CacheAudioChunk(int32_t chunk);
+bool    CA_AudioChunkPresent(int32_t chunk);   // the file holds bytes for it
 void    CA_CacheAdlibSoundChunk(int32_t chunk);
 void    CA_LoadAllSounds();

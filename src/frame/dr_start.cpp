@@ -12,6 +12,7 @@
 #include "game/dr_play.h"
 #include "input/kt_in.h"
 #include "data/kt_pm.h"
+#include "sound/kt_sd.h"
 #include "video/kt_vl.h"
 #include "video/kt_vh.h"
 #include "ui/kt_us_1.h"
@@ -376,11 +377,11 @@ void InitGame()
 
     IN_Startup();
     PM_Startup();
-    // SD_Startup() comes here with the sound layer.
+    SD_Startup();
     CA_Startup();
     US_Startup();
-    // InitDigiMap() comes here with the recorded sound, SetupSaveGames()
-    // after ReadConfig() with the menus.
+    InitDigiMap();
+    // SetupSaveGames() comes after ReadConfig() with the menus.
     ReadConfig();
     IN_ProcessEvents();
 
@@ -403,9 +404,9 @@ void InitGame()
 
 void ShutdownId()
 {
-    // SD_Shutdown comes between US_Shutdown and PM_Shutdown as its layer
-    // lands.
     US_Shutdown();
+    // Sound stops before anything it reads (page file, audio chunks) goes.
+    SD_Shutdown();
     PM_Shutdown();
     IN_Shutdown();
     VL_Shutdown();

@@ -11,13 +11,12 @@
 
 #include "game/dr_draw.h"
 #include "game/dr_game.h"
+#include "sound/kt_sd.h"
 
-// ---- sound seams -------------------------------------------------------------
+// ---- sounds --------------------------------------------------------------------
 //
-// The effects the world requests go through these two calls. They are
-// silent until the sound layer exists; then WorldSound becomes
-// SD_PlaySound(sound) and WorldSoundAtTile PlaySoundLocGlobal(sound, gx, gy)
-// at the tile's centre.
+// Door sounds happen at the door's tile; the refusals and the push wall's
+// grinding are heard as the player's own.
 
 namespace {
 
@@ -28,16 +27,14 @@ constexpr int SND_PUSHWALL  = 46;
 
 void WorldSound(int sound)
 {
-    (void)sound;
+    SD_PlaySound(sound);
 }
 
 void WorldSoundAtTile(int sound, int tilex, int tiley)
 {
     const fixed gx = (tilex << TILESHIFT) + TILE_UNITS / 2;
     const fixed gy = (tiley << TILESHIFT) + TILE_UNITS / 2;
-    (void)sound;
-    (void)gx;
-    (void)gy;
+    PlaySoundLocGlobal((word)sound, gx, gy);
 }
 
 } // namespace

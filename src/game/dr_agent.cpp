@@ -36,13 +36,15 @@ constexpr int LEVEL_DONE_SOUND = 40;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------
 //
-// The sound layer plays the level-done sound and waits for its end here; the
-// victory run spawns the running figure. Until they are in, the level simply
-// ends.
+// The victory run spawns the running figure; until it is in, the level
+// simply ends.
 
+// The exit switch: the level-done sound, heard to its end before the level
+// closes.
 static void PlayLevelDoneSound()
 {
-    (void)LEVEL_DONE_SOUND;
+    SD_PlaySound(LEVEL_DONE_SOUND);
+    SD_WaitSoundDone();
 }
 
 static void StartVictoryRun()

@@ -224,6 +224,7 @@ void DemoLoop()
     {
         ShowLevelView();
         startgame = false;
+        StartMusic();
         ingame = true;
         PlayLoop();
         ingame = false;

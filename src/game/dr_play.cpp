@@ -13,6 +13,7 @@
 #include "game/dr_main.h"
 #include "game/dr_state.h"
 #include "input/kt_in.h"
+#include "sound/kt_sd.h"
 #include "video/kt_vh.h"
 #include "video/kt_vl.h"
 #include "ui/kt_us_1.h"
@@ -81,17 +82,11 @@ bool      palshifted;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// The sound manager, the menus and the play screen are separate layers.
-// Until they are in, these stand for them: music and recorded sound are
-// silent, messages come in a plain box, the play screen is not redrawn after
-// a menu. Escape and F10 end the program (the control panel
+// The menus and the play screen are separate layers. Until they are in,
+// these stand for them: messages come in a plain box, the play screen is not
+// redrawn after a menu. Escape and F10 end the program (the control panel
 // would offer that); F7 to F9 and F1 to F6 do nothing.
 
-static int  MusicOffSeam() { return 0; }
-static void StartMusicSeam(int /*chunk*/) {}
-static void ContinueMusicSeam(int /*chunk*/, int /*offset*/) {}
-static void StopDigitizedSeam() {}
-static void UpdateSoundLocSeam() {}
 // The control panel's message box: the text in font 1, black on grey, in a
 // framed box centred above the status bar.
 static void MessageSeam(const char *text)
@@ -501,7 +496,7 @@ static void CheatFullKit()
     DrawKeys();
     DrawAmmo();
     DrawScore();
-    StopDigitizedSeam();
+    SD_StopDigitized();
     ShowPlayMessage("You now have 100% Health,\n99 Ammo and both Keys!\n\n"
                     "Note that you have basically\neliminated your chances of\n"
                     "getting a high score!");
@@ -526,7 +521,7 @@ static void PauseGame()
 static void EnterMenu(ScanCode scan)
 {
     int offset = StopMusic();
-    StopDigitizedSeam();
+    SD_StopDigitized();
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     ControlPanelSeam(scan);
     SetTextColor(0, 15);
@@ -554,7 +549,7 @@ void CheckKeys()
 
     if (Keyboard[sc_BackSpace] && Keyboard[sc_LShift] && Keyboard[sc_Alt] && param_debugmode)
     {
-        StopDigitizedSeam();
+        SD_StopDigitized();
         ShowPlayMessage("Debugging keys are\nnow available!");
         IN_ClearKeysDown();
         IN_Ack();
@@ -564,7 +559,7 @@ void CheckKeys()
 
     if (Keyboard[SDLK_b] && Keyboard[SDLK_a] && Keyboard[SDLK_t])
     {
-        StopDigitizedSeam();
+        SD_StopDigitized();
         ShowPlayMessage("Drosvane 3D add-on levels\n"
                         "Made by the Drosvane team\n"
                         "Version 1.0, first release\n"
@@ -585,7 +580,7 @@ void CheckKeys()
 
     if (scan >= sc_F7 && scan <= sc_F10)
     {
-        StopDigitizedSeam();
+        SD_StopDigitized();
         ClearSplitSeam();
         ControlPanelSeam(scan);
         DrawPlayBorderSides();
@@ -620,23 +615,25 @@ static int SongIndex()
 
 void StartMusic()
 {
-    MusicOffSeam();
+    SD_MusicOff();
     lastmusicchunk = songs[SongIndex()];
-    StartMusicSeam(FIRST_MUSIC_CHUNK + lastmusicchunk);
+    SD_StartMusic(FIRST_MUSIC_CHUNK + lastmusicchunk);
 }
 
 void ContinueMusic(int offset)
 {
-    MusicOffSeam();
+    SD_MusicOff();
     lastmusicchunk = songs[SongIndex()];
-    ContinueMusicSeam(FIRST_MUSIC_CHUNK + lastmusicchunk, offset);
+    SD_ContinueMusic(FIRST_MUSIC_CHUNK + lastmusicchunk, offset);
 }
 
-// The song's chunk stays with the sound layer, which releases it once the
-// audio thread no longer plays it.
+// The sound layer frees the song's chunk once the audio thread no longer
+// plays it.
 int StopMusic()
 {
-    return MusicOffSeam();
+    const int offset = SD_MusicOff();
+    SD_ReleaseMusic(FIRST_MUSIC_CHUNK + lastmusicchunk);
+    return offset;
 }
 
 // ---- palette flashes ------------------------------------------------------------------
@@ -776,7 +773,7 @@ void PlayLoop()
         UpdatePaletteShifts();
         ThreeDRefresh();
         gamestate.leveltics += tics;
-        UpdateSoundLocSeam();
+        UpdateSoundLoc();
 
         if (screenfaded)
             VL_FadeIn(0, 255, gamepal, 30);

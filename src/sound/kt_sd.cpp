@@ -1,35 +1,637 @@
-// kt_sd.cpp - the sound manager. For now every call is accepted and nothing
-// sounds; the mixer, the FM chip and the recorded sounds come in here.
+// kt_sd.cpp - the sound manager: the audio device, the effect and music
+// devices, the FM effect player, the music player and the mixer's music hook
+// that clocks both of them.
+//
+// The hook runs on SDL's audio thread with the audio lock held. The main
+// thread changes the players' shared state and writes chip registers only
+// inside the same lock (AudioLock below), and in the hand-over order the
+// hook relies on: an effect's length, block and instrument before its notes
+// pointer, a song's pointers, lengths and times before the active flag. The
+// hook never blocks, allocates or touches a file; it reads only chunks that
+// stay cached while it may use them.
 #include "sound/kt_sd.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/kt_ca.h"
+#include "frame/dr_start.h"
+#include "sound/kt_opl.h"
+
 bool    SD_Started;
-bool    AdLibPresent;
-bool    SoundBlasterPresent;
-SDMode  SoundMode;
-SMMode  MusicMode;
-SDSMode DigiMode;
+bool    AdLibPresent, SoundBlasterPresent;
+SDMode  SoundMode = sdm_Off;
+SMMode  MusicMode = smm_Off;
+SDSMode DigiMode = sds_Off;
 
-void SD_Startup() {}
-void SD_Shutdown() {}
-bool SD_SetSoundMode(SDMode mode) { SoundMode = mode; return true; }
-bool SD_SetMusicMode(SMMode mode) { MusicMode = mode; return true; }
-void SD_SetDigiDevice(SDSMode mode) { DigiMode = mode; }
+int32_t sd_samplerate = 44100;
+int32_t samplesPerMusicTick = 44100 / 700;
 
-byte SD_PlaySound(int) { return 0; }
-word SD_SoundPlaying() { return 0; }
-void SD_StopSound() {}
-void SD_WaitSoundDone() {}
+// Effect player, shared with the hook.
+int32_t SoundNumber;
+word    SoundPriority;
 
-void SD_MusicOn() {}
-int  SD_MusicOff() { return 0; }
-void SD_StartMusic(int) {}
-void SD_ContinueMusic(int, int) {}
-void SD_FadeOutMusic() {}
-bool SD_MusicPlaying() { return false; }
+namespace {
 
-void InitDigiMap() {}
-void SD_StopDigitized() {}
-void SD_PositionSound(int, int) {}
-void SetSoundLoc(fixed, fixed) {}
-void PlaySoundLocGlobal(word, fixed, fixed) {}
-void UpdateSoundLoc() {}
+constexpr int OPL_CLOCK = 3579545;
+
+bool sd_mixeropen;                       // Mix_OpenAudio succeeded
+
+// Holds SDL's audio lock while the mixer is open: the music hook cannot run
+// meanwhile. Without a device there is no other thread and nothing to hold.
+struct AudioLock
+{
+    bool held;
+    AudioLock() : held(sd_mixeropen) { if (held) SDL_LockAudio(); }
+    ~AudioLock() { if (held) SDL_UnlockAudio(); }
+    AudioLock(const AudioLock &) = delete;
+    AudioLock &operator=(const AudioLock &) = delete;
+};
+
+// ---- effect player (main thread hands over, the hook steps) ----
+const byte *alSound;                     // notes of the requested effect, or null
+byte        alBlock;
+longword    alLengthLeft;
+const byte *curAlSound, *curAlSoundPtr;  // the hook's own copy
+longword    curAlLengthLeft;
+int32_t     soundTimeCounter = 5;
+
+const Instrument alZeroInst{};
+
+// ---- music player ----
+bool        sqActive;
+const byte *sqHack, *sqHackPtr;
+int32_t     sqHackLen, sqHackSeqLen;
+longword    sqHackTime, alTimeCount;
+int32_t     numreadysamples;
+int32_t     musicchunk = -1;             // audio chunk sqHack points into, -1 none
+
+inline void alOut(int reg, int val) { YM3812Write(0, reg, val); }
+
+// ---- AdLib effect operations (callers hold the audio lock) ----
+
+void SDL_ALStopSound()
+{
+    alSound = nullptr;
+    alOut(0xB0, 0);
+}
+
+void SDL_AlSetFXInst(const Instrument *inst)
+{
+    alOut(0x20, inst->mod20);
+    alOut(0x40, inst->mod40);
+    alOut(0x60, inst->mod60);
+    alOut(0x80, inst->mod80);
+    alOut(0xE0, inst->modE0);
+    alOut(0x23, inst->car23);
+    alOut(0x43, inst->car43);
+    alOut(0x63, inst->car63);
+    alOut(0x83, inst->car83);
+    alOut(0xE3, inst->carE3);
+    alOut(0xC0, 0);
+}
+
+void SDL_ALPlaySound(const AdLibSound *sound)
+{
+    SDL_ALStopSound();
+    alLengthLeft = sound->common.length;
+    alBlock = (byte)(0x20 | ((sound->block & 7) << 2));
+    SDL_AlSetFXInst(&sound->inst);
+    alSound = sound->data;               // last: this hands the effect over
+}
+
+void SDL_ShutAL()
+{
+    alSound = nullptr;
+    alOut(0xBD, 0);
+    alOut(0xB0, 0);
+    SDL_AlSetFXInst(&alZeroInst);
+}
+
+void SDL_StartAL()
+{
+    alOut(0xBD, 0);
+    SDL_AlSetFXInst(&alZeroInst);
+}
+
+void SDL_SoundFinished()
+{
+    SoundNumber = 0;
+    SoundPriority = 0;
+}
+
+void SDL_ShutDevice()
+{
+    AudioLock lock;
+    if (SoundMode == sdm_AdLib)
+        SDL_ShutAL();
+    SoundMode = sdm_Off;
+}
+
+void SDL_StartDevice()
+{
+    AudioLock lock;
+    if (SoundMode == sdm_AdLib)
+        SDL_StartAL();
+    SDL_SoundFinished();
+}
+
+// One step of the effect player, every fifth tick.
+void SDL_EffectStep()
+{
+    if (curAlSound != alSound)
+    {
+        curAlSound = curAlSoundPtr = alSound;
+        curAlLengthLeft = alLengthLeft;
+    }
+    if (!curAlSound)
+        return;
+    const byte note = *curAlSoundPtr++;
+    if (note)
+    {
+        alOut(0xA0, note);
+        alOut(0xB0, alBlock);
+    }
+    else
+        alOut(0xB0, 0);
+    if (--curAlLengthLeft == 0)
+    {
+        alSound = curAlSound = nullptr;
+        SoundNumber = 0;
+        SoundPriority = 0;
+        alOut(0xB0, 0);
+    }
+}
+
+// One tick of the music player.
+void SDL_MusicTick()
+{
+    if (!sqActive || !sqHack)
+        return;
+    while (sqHackTime <= alTimeCount)
+    {
+        const byte *e = sqHackPtr;
+        sqHackTime = alTimeCount + (longword)(e[2] | (e[3] << 8));
+        alOut(e[0], e[1]);
+        sqHackPtr += 4;
+        sqHackLen -= 4;
+        if (sqHackLen <= 0)
+            break;
+    }
+    alTimeCount++;
+    if (sqHackLen <= 0)
+    {
+        sqHackPtr = sqHack;
+        sqHackLen = sqHackSeqLen;
+        sqHackTime = 0;
+        alTimeCount = 0;
+    }
+}
+
+// The event data of a cached song chunk: an optional byte count, then
+// 4-byte events. The count never reaches past the chunk, and only whole
+// events count; false when not one whole event is left.
+bool SDL_SongEvents(int chunk, int32_t size, const byte **events, int32_t *length)
+{
+    const byte *p = audiosegs[chunk];
+    if (!p || size <= 0)
+        return false;
+    const int32_t first = size >= 2 ? (p[0] | (p[1] << 8)) : 0;
+    if (first)
+    {
+        *events = p + 2;
+        *length = std::min(first, size - 2);
+    }
+    else
+    {
+        *events = p;
+        *length = size;
+    }
+    *length &= ~3;
+    return *length > 0;
+}
+
+void SDL_FreeAudioChunk(int chunk)
+{
+    if (chunk < 0 || chunk >= NUMSNDCHUNKS)
+        return;
+    free(audiosegs[chunk]);
+    audiosegs[chunk] = nullptr;
+    audiosegsize[chunk] = 0;
+}
+
+// Loads a song and points the player at it (paused); a song replaced here
+// goes back to the cache. False when the chunk holds no whole event.
+bool SDL_LoadSong(int chunk, const byte **events, int32_t *length)
+{
+    const int32_t size = CA_CacheAudioChunk(chunk);
+    if (!SDL_SongEvents(chunk, size, events, length))
+        return false;
+    int old;
+    {
+        AudioLock lock;
+        old = musicchunk;
+        sqHack = sqHackPtr = *events;
+        sqHackLen = sqHackSeqLen = *length;
+        sqHackTime = 0;
+        alTimeCount = 0;
+        musicchunk = chunk;
+    }
+    if (old >= 0 && old != chunk)
+        SDL_FreeAudioChunk(old);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The music hook
+// ---------------------------------------------------------------------------
+
+void SDL_IMFMusicPlayer(void * /*udata*/, byte *stream, int len)
+{
+    int32_t frames = len / 4;
+    int16_t *out = (int16_t *)stream;
+    for (;;)
+    {
+        if (numreadysamples)
+        {
+            if (numreadysamples < frames)
+            {
+                YM3812UpdateOne(0, out, numreadysamples);
+                out += numreadysamples * 2;
+                frames -= numreadysamples;
+            }
+            else
+            {
+                YM3812UpdateOne(0, out, frames);
+                numreadysamples -= frames;
+                return;
+            }
+        }
+        if (--soundTimeCounter <= 0)
+        {
+            soundTimeCounter = 5;
+            SDL_EffectStep();
+        }
+        SDL_MusicTick();
+        numreadysamples = samplesPerMusicTick;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+// ---------------------------------------------------------------------------
+
+void SDL_StartSynth(int32_t rate)
+{
+    sd_samplerate = rate;
+    samplesPerMusicTick = std::max<int32_t>(1, rate / 700);
+
+    alSound = curAlSound = curAlSoundPtr = nullptr;
+    alLengthLeft = curAlLengthLeft = 0;
+    soundTimeCounter = 5;
+    SoundNumber = 0;
+    SoundPriority = 0;
+    sqActive = false;
+    sqHack = sqHackPtr = nullptr;
+    sqHackLen = sqHackSeqLen = 0;
+    sqHackTime = 0;
+    numreadysamples = 0;
+    musicchunk = -1;
+
+    if (YM3812Init(1, OPL_CLOCK, rate))
+        printf("Unable to create virtual OPL!!\n");
+    for (int reg = 1; reg <= 0xF5; reg++)
+        YM3812Write(0, reg, 0);
+    YM3812Write(0, 1, 0x20);             // wave-select enable
+
+    AdLibPresent = true;
+    SoundBlasterPresent = true;
+    alTimeCount = 0;
+
+    SoundMode = sdm_Off;
+    MusicMode = smm_Off;
+    DigiMode = sds_Off;
+    SD_SetSoundMode(sdm_Off);
+    SD_SetMusicMode(smm_Off);
+    SDL_SetupDigi();
+    SD_Started = true;
+}
+
+void SD_Startup()
+{
+    if (SD_Started)
+        return;
+    if (Mix_OpenAudio(param_samplerate, AUDIO_S16SYS, 2, param_audiobuffer) < 0)
+    {
+        printf("Unable to open audio: %s\n", Mix_GetError());
+        return;
+    }
+    // The device may run at another rate than asked for; the chip and the
+    // recordings follow the rate it really has.
+    int rate = param_samplerate, channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0)
+        rate = param_samplerate;
+
+    Mix_AllocateChannels(SD_MIXCHANNELS);
+    Mix_ReserveChannels(2);
+    Mix_GroupChannels(2, SD_MIXCHANNELS - 1, SD_POOLGROUP);
+
+    sd_mixeropen = false;                // the hook is not in yet
+    SDL_StartSynth(rate);
+    SD_Started = false;
+
+    Mix_HookMusic(SDL_IMFMusicPlayer, nullptr);
+    Mix_ChannelFinished(SD_ChannelFinished);
+    sd_mixeropen = true;
+    SD_Started = true;
+}
+
+void SD_Shutdown()
+{
+    if (!SD_Started)
+        return;
+    SD_MusicOff();
+    SD_StopSound();
+
+    // Nothing the hook reads may go before the hook itself.
+    if (sd_mixeropen)
+    {
+        Mix_HookMusic(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+        Mix_ChannelFinished(nullptr);
+    }
+    sqHack = sqHackPtr = nullptr;
+    sqHackLen = sqHackSeqLen = 0;
+    musicchunk = -1;
+    alSound = curAlSound = curAlSoundPtr = nullptr;
+
+    SDL_ShutdownDigi();
+    SD_Started = false;
+    if (sd_mixeropen)
+    {
+        sd_mixeropen = false;
+        Mix_CloseAudio();
+    }
+    SoundMode = sdm_Off;
+    MusicMode = smm_Off;
+    DigiMode = sds_Off;
+    AdLibPresent = SoundBlasterPresent = false;
+}
+
+// ---------------------------------------------------------------------------
+// Devices
+// ---------------------------------------------------------------------------
+
+bool SD_SetSoundMode(SDMode mode)
+{
+    SD_StopSound();
+    if (mode == sdm_AdLib && !AdLibPresent)
+        mode = sdm_PC;
+
+    bool result;
+    switch (mode)
+    {
+    case sdm_Off:   result = true; break;
+    case sdm_PC:    result = true; break;
+    case sdm_AdLib: result = AdLibPresent; break;
+    default:
+        Quit("SD_SetSoundMode: Invalid sound mode %i", (int)mode);
+    }
+    if (result && mode != SoundMode)
+    {
+        SDL_ShutDevice();
+        SoundMode = mode;
+        SDL_StartDevice();
+    }
+    return result;
+}
+
+bool SD_SetMusicMode(SMMode mode)
+{
+    SD_FadeOutMusic();
+    while (SD_MusicPlaying())
+        SDL_Delay(5);
+
+    bool result;
+    switch (mode)
+    {
+    case smm_Off:   result = true; break;
+    case smm_AdLib: result = AdLibPresent; break;
+    default:            result = false; break;
+    }
+    if (result)
+        MusicMode = mode;
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Effects
+// ---------------------------------------------------------------------------
+
+byte SD_PlaySound(int sound)
+{
+    const bool ispos = nextsoundpos;
+    const int lp = LeftPosition, rp = RightPosition;
+    LeftPosition = RightPosition = 0;
+    nextsoundpos = false;
+
+    if (sound == -1 || (DigiMode == sds_Off && SoundMode == sdm_Off))
+        return 0;
+    if (sound < 0 || sound >= NUMSOUNDS)
+        return 0;
+
+    const int chunk = (SoundMode == sdm_PC ? STARTPCSOUNDS : STARTADLIBSOUNDS) + sound;
+    const SoundCommon *h = (const SoundCommon *)audiosegs[chunk];
+    if (SoundMode != sdm_Off && !h)
+    {
+        if (!CA_AudioChunkPresent(chunk))
+            return 0;                    // the file has no such effect
+        Quit("SD_PlaySound() - Uncached sound");
+    }
+
+    if (DigiMode != sds_Off && DigiMap[sound] != -1)
+    {
+        if (DigiMode == sds_PC && SoundMode == sdm_PC)
+            return 0;
+        const int channel = SD_PlayDigitized((word)DigiMap[sound], lp, rp);
+        SoundPositioned = ispos;
+        DigiNumber = sound;
+        DigiPriority = h ? h->priority : 0;
+        return channel < 0 ? 0 : (byte)(channel + 1);
+    }
+
+    if (SoundMode == sdm_Off)
+        return 0;
+    if (!h->length)
+        Quit("SD_PlaySound() - Zero length sound");
+
+    bool badinstrument = false;
+    {
+        AudioLock lock;
+        if (h->priority < SoundPriority)
+            return 0;
+        if (SoundMode == sdm_AdLib)
+        {
+            const AdLibSound *a = (const AdLibSound *)h;
+            alSound = nullptr;
+            curAlSound = nullptr;
+            alOut(0xB0, 0);
+            if (!a->inst.mod80 && !a->inst.car83)
+                badinstrument = true;
+            else
+                SDL_ALPlaySound(a);
+        }
+        if (!badinstrument)
+        {
+            SoundNumber = sound;
+            SoundPriority = h->priority;
+        }
+    }
+    // Never end the program while the audio thread waits for the lock.
+    if (badinstrument)
+        Quit("SDL_ALPlaySound() - Bad instrument");
+    return 0;
+}
+
+word SD_SoundPlaying()
+{
+    AudioLock lock;
+    if (SoundMode == sdm_AdLib && alSound)
+        return (word)SoundNumber;
+    return 0;
+}
+
+void SD_StopSound()
+{
+    if (DigiPlaying)
+        SD_StopDigitized();
+    AudioLock lock;
+    if (SoundMode == sdm_AdLib)
+        SDL_ALStopSound();
+    SoundPositioned = false;
+    SDL_SoundFinished();
+}
+
+void SD_StopEffectPlayer()
+{
+    AudioLock lock;
+    alSound = nullptr;
+    curAlSound = curAlSoundPtr = nullptr;
+    if (SoundMode == sdm_AdLib)
+        alOut(0xB0, 0);
+    SDL_SoundFinished();
+}
+
+void SD_WaitSoundDone()
+{
+    while (SD_SoundPlaying())
+        SDL_Delay(5);
+}
+
+// ---------------------------------------------------------------------------
+// Music
+// ---------------------------------------------------------------------------
+
+void SD_MusicOn()
+{
+    AudioLock lock;
+    sqActive = true;
+}
+
+int SD_MusicOff()
+{
+    AudioLock lock;
+    sqActive = false;
+    if (MusicMode == smm_AdLib)
+    {
+        alOut(0xBD, 0);
+        for (int reg = 0xB1; reg <= 0xBA; reg++)
+            alOut(reg, 0);
+    }
+    return sqHack ? (int)((sqHackPtr - sqHack) / 2) : 0;
+}
+
+void SD_StartMusic(int chunk)
+{
+    SD_MusicOff();
+    if (MusicMode != smm_AdLib)
+        return;
+    const byte *events;
+    int32_t length;
+    if (!SDL_LoadSong(chunk, &events, &length))
+        return;
+    SD_MusicOn();
+}
+
+void SD_ContinueMusic(int chunk, int startoffs)
+{
+    SD_MusicOff();
+    if (MusicMode != smm_AdLib)
+        return;
+    const byte *events;
+    int32_t length;
+    if (!SDL_LoadSong(chunk, &events, &length))
+        return;
+
+    // The offset counts 16-bit words, two per event.
+    if (startoffs < 0)
+        startoffs = 0;
+    if ((int64_t)startoffs * 2 >= length)
+        Quit("SD_StartMusic: Illegal startoffs provided!");
+
+    {
+        // Replay the song up to the offset at once, with every key up.
+        AudioLock lock;
+        for (int i = 0; i < startoffs / 2; i++)
+        {
+            const int reg = sqHackPtr[0];
+            int val = sqHackPtr[1];
+            if (reg >= 0xB1 && reg <= 0xB8)
+                val &= ~0x20;
+            else if (reg == 0xBD)
+                val &= ~0x1F;
+            alOut(reg, val);
+            sqHackPtr += 4;
+            sqHackLen -= 4;
+        }
+        sqHackTime = 0;
+        alTimeCount = 0;
+    }
+    SD_MusicOn();
+}
+
+void SD_FadeOutMusic()
+{
+    if (MusicMode == smm_AdLib)
+        SD_MusicOff();
+}
+
+bool SD_MusicPlaying()
+{
+    AudioLock lock;
+    return MusicMode == smm_AdLib && sqActive;
+}
+
+void SD_ReleaseMusic(int chunk)
+{
+    if (chunk < STARTMUSIC || chunk >= NUMSNDCHUNKS)
+        return;
+    {
+        AudioLock lock;
+        if (chunk == musicchunk)
+        {
+            if (sqActive)
+                return;                  // freed when the next song replaces it
+            sqHack = sqHackPtr = nullptr;
+            sqHackLen = sqHackSeqLen = 0;
+            musicchunk = -1;
+        }
+    }
+    SDL_FreeAudioChunk(chunk);
+}
