@@ -1,7 +1,10 @@
 // kt_opl.cpp - the FM chip adapter over libadplug's emulator cores.
 //
-// Every core is asked for 16-bit stereo output at the mixer's rate, so a
-// render goes straight into the mixer's buffer. The cores that keep a mixing
+// The OPL2 cores render 16-bit mono at the mixer's rate (asked for stereo,
+// the two-chip core would put a second chip on the right), which is then
+// spread to both sides in place. The OPL3 core always renders stereo, one
+// side a sample behind the other; its left side is copied to the right.
+// The cores that keep a mixing
 // buffer of their own grow it on a larger request than before; YM3812Init
 // renders one slice of the largest size once, so the audio callback never
 // makes them allocate.
@@ -22,16 +25,17 @@ namespace {
 
 OplCore                oplcore = OPL_DEFAULT_CORE;
 std::unique_ptr<Copl>  oplchip;
+bool                   oplstereo;       // the chip renders both sides itself
 uint32_t               oplframes;       // frames rendered since YM3812Init
 
 std::unique_ptr<Copl> MakeCore(OplCore core, int rate)
 {
     switch (core)
     {
-    case OplCore::Emuopl:  return std::make_unique<CEmuopl>(rate, true, true);
-    case OplCore::Temuopl: return std::make_unique<CTemuopl>(rate, true, true);
-    case OplCore::Kemuopl: return std::make_unique<CKemuopl>(rate, true, true);
-    case OplCore::Wemuopl: return std::make_unique<CWemuopl>(rate, true, true);
+    case OplCore::Emuopl:  return std::make_unique<CEmuopl>(rate, true, false);
+    case OplCore::Temuopl: return std::make_unique<CTemuopl>(rate, true, false);
+    case OplCore::Kemuopl: return std::make_unique<CKemuopl>(rate, true, false);
+    case OplCore::Wemuopl: return std::make_unique<CWemuopl>(rate, true, false);
     case OplCore::Nemuopl: return std::make_unique<CNemuopl>(rate);
     }
     return nullptr;
@@ -72,6 +76,7 @@ int YM3812Init(int chips, int /*clock*/, int rate)
     }
     if (!oplchip)
         return 1;
+    oplstereo = oplcore == OplCore::Nemuopl;
     oplchip->init();
 
     static int16_t warmup[OPL_MAXFRAMES * 2];
@@ -102,6 +107,16 @@ void YM3812UpdateOne(int chip, int16_t *buffer, int frames)
     {
         const int n = frames < OPL_MAXFRAMES ? frames : OPL_MAXFRAMES;
         oplchip->update(buffer, n);
+        if (oplstereo)
+        {
+            for (int i = 0; i < n; i++)
+                buffer[i * 2 + 1] = buffer[i * 2];
+        }
+        else
+        {
+            for (int i = n - 1; i >= 0; i--)
+                buffer[i * 2] = buffer[i * 2 + 1] = buffer[i];
+        }
         buffer += n * 2;
         frames -= n;
         oplframes += (uint32_t)n;

@@ -304,7 +304,10 @@ void SDL_StartSynth(int32_t rate)
     musicchunk = -1;
 
     if (YM3812Init(1, OPL_CLOCK, rate))
+    {
         printf("Unable to create virtual OPL!!\n");
+        fflush(stdout);
+    }
     for (int reg = 1; reg <= 0xF5; reg++)
         YM3812Write(0, reg, 0);
     YM3812Write(0, 1, 0x20);             // wave-select enable
@@ -329,6 +332,7 @@ void SD_Startup()
     if (Mix_OpenAudio(param_samplerate, AUDIO_S16SYS, 2, param_audiobuffer) < 0)
     {
         printf("Unable to open audio: %s\n", Mix_GetError());
+        fflush(stdout);
         return;
     }
     // The device may run at another rate than asked for; the chip and the

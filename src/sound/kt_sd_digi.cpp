@@ -285,12 +285,14 @@ int SD_PlayDigitized(word which, int leftatten, int rightatten)
     if (!sample)
     {
         printf("SoundChunks[%i] is NULL!\n", which);
+        fflush(stdout);
         return -1;
     }
     const int played = Mix_PlayChannelTimed(channel, sample, 0, -1);
     if (played == -1)
     {
         printf("Unable to play sound: %s\n", Mix_GetError());
+        fflush(stdout);
         return -1;
     }
     return played;

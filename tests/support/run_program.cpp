@@ -22,7 +22,8 @@ static std::string ReadAll(int fd)
 }
 
 static ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args,
-                                const std::string &cwd, int timeoutSeconds)
+                                const std::string &cwd, int timeoutSeconds,
+                                const std::vector<std::pair<std::string, std::string>> &env = {})
 {
     ProgramResult result;
     char outName[] = "/tmp/drosout.XXXXXX", errName[] = "/tmp/droserr.XXXXXX";
@@ -41,6 +42,8 @@ static ProgramResult RunProgram(const std::string &program, const std::vector<st
             _exit(127);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const auto &[name, value] : env)
+            setenv(name.c_str(), value.c_str(), 1);
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(program.c_str()));
         for (const auto &a : args)
@@ -65,9 +68,10 @@ static ProgramResult RunProgram(const std::string &program, const std::vector<st
     return result;
 }
 
-ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd, int timeoutSeconds)
+ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd, int timeoutSeconds,
+                      const std::vector<std::pair<std::string, std::string>> &env)
 {
-    return RunProgram(DROS_GAME_BINARY, args, cwd, timeoutSeconds);
+    return RunProgram(DROS_GAME_BINARY, args, cwd, timeoutSeconds, env);
 }
 
 ProgramResult RunScriptedGame(const std::string &scriptFile, const std::string &reportFile,

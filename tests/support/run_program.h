@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProgramResult
@@ -12,9 +13,11 @@ struct ProgramResult
 };
 
 // Runs the game binary with the given arguments in directory cwd, with the
-// dummy SDL drivers, and waits for it (killed after timeoutSeconds).
+// dummy SDL drivers, and waits for it (killed after timeoutSeconds). `env`
+// sets further environment variables (or overrides the drivers).
 ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd,
-                      int timeoutSeconds = 30);
+                      int timeoutSeconds = 30,
+                      const std::vector<std::pair<std::string, std::string>> &env = {});
 
 // Scripted input for end-to-end tests. The shipped game takes no test-only
 // options; dros4sdl_scripted (tests/scripted/scripted_main.cpp) is the same
