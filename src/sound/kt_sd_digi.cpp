@@ -31,6 +31,17 @@ bool            nextsoundpos;
 
 namespace {
 
+// No sound has a recording until the list says so.
+void SDL_ClearDigiMap()
+{
+    for (int i = 0; i < NUMSOUNDS; i++)
+    {
+        DigiMap[i] = -1;
+        DigiChannel[i] = -1;
+    }
+}
+const bool digimapcleared = (SDL_ClearDigiMap(), true);
+
 constexpr int32_t ORIGSAMPLERATE = 7042;
 constexpr int32_t WAVEHEADER = 44;
 
@@ -75,11 +86,7 @@ void SDL_SetupDigi()
     free(DigiList);
     DigiList = nullptr;
     NumDigi = 0;
-    for (int i = 0; i < NUMSOUNDS; i++)
-    {
-        DigiMap[i] = -1;
-        DigiChannel[i] = -1;
-    }
+    SDL_ClearDigiMap();
 
     const int32_t infopage = ChunksInFile - 1;
     const int32_t pagesize = PMPages && infopage >= 0 ? PM_GetPageSize(infopage) : 0;
@@ -140,6 +147,7 @@ void SDL_ShutdownDigi()
     free(DigiList);
     DigiList = nullptr;
     NumDigi = 0;
+    SDL_ClearDigiMap();
     for (auto &pos : channelSoundPos)
         pos.valid.store(0, std::memory_order_release);
     DigiPlaying = false;
