@@ -393,7 +393,9 @@ TEST(PlayerAim, KnifeReachesATileAndAHalf)
         KnifeAttack(player);
         EXPECT_EQ(Damage(t), c.damage);
         EXPECT_EQ(madenoise, c.damage != 0) << "only a hit is heard";
-        EXPECT_EQ(soundlog, (std::vector<int>{23}));
+        // An unaware guard that is hit also gives its alert at its place.
+        const bool alerted = !c.aware && c.damage != 0;
+        EXPECT_EQ(soundlog, alerted ? (std::vector<int>{23, 21}) : (std::vector<int>{23}));
     }
 }
 
