@@ -168,10 +168,6 @@ TEST_F(PageFile, DamagedFilesEndWithAMessageNamingTheFile)
          illegal + "1: 999 (filesize: " + std::to_string(size) + ")"},
         {"offset before the data", [&](Bytes &b) { Poke32(b, offsets + 4, 12); },
          illegal + "1: 12 (filesize: " + std::to_string(size) + ")"},
-        {"pages out of order", [&](Bytes &b) { Poke32(b, offsets + 4, 30 + 5); Poke32(b, offsets + 12, 30 + 2); },
-         illegal + "3: 32 (filesize: " + std::to_string(size) + ")"},
-        {"stored length past the next page", [&](Bytes &b) { Poke16(b, lengths + 2, 6); },
-         illegal + "3: 38 (filesize: " + std::to_string(size) + ")"},
         {"stored length past the end", [&](Bytes &b) { Poke32(b, offsets + 12, 0); Poke16(b, lengths + 2, 600); },
          illegal + "1: 34 (filesize: " + std::to_string(size) + ")"},
     };
@@ -187,6 +183,50 @@ TEST_F(PageFile, DamagedFilesEndWithAMessageNamingTheFile)
 
     std::remove("vswap.av4");
     EXPECT_EQ(QuitMessage(PM_Startup), "Can't open vswap.av4!\n");
+}
+
+// Pages need not follow each other in the file: one may lie before the page
+// ahead of it, or run on into the next one. Each is read at its own offset
+// with its own size, and the block holds them all.
+TEST_F(PageFile, PagesOutOfOrderOrOverlappingAreReadAsTheyAre)
+{
+    // wall 4 | sprite 4 | (absent) | info 4 at 30, 34, -, 38 in the file.
+    const Bytes good = MakePageFile({{Fill(4, 1)}, {Fill(4, 20)}, {}, {Fill(4, 40)}}, 1, 2);
+    const size_t offsets = 6, lengths = 6 + 4 * 4;
+    struct Case
+    {
+        const char *what;
+        std::function<void(Bytes &)> change;
+        int32_t size0, size1, size3;
+        uint32_t at1, at3;          // file offsets pages 1 and 3 are read from
+    };
+    const Case cases[] = {
+        // Page 3 lies inside page 0's gap; page 1 (next page absent) takes its
+        // stored length; page 3 runs to the end of the file.
+        {"out of order", [&](Bytes &b) { Poke32(b, offsets + 4, 35); Poke32(b, offsets + 12, 32); },
+         5, 4, 10, 35, 32},
+        // Page 1's stored length reaches into page 3.
+        {"overlapping", [&](Bytes &b) { Poke16(b, lengths + 2, 6); }, 4, 6, 4, 34, 38},
+        // The next page lies before page 1: its stored length counts.
+        {"next page earlier", [&](Bytes &b) { Poke32(b, offsets + 8, 31); Poke32(b, offsets + 12, 36); },
+         4, 4, 6, 34, 36},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Bytes file = good;
+        c.change(file);
+        WriteFile("vswap.av4", file);
+        ASSERT_EQ(QuitMessage(PM_Startup), "");
+        // Page 0's size includes the byte that keeps the sprite page even.
+        EXPECT_EQ(PM_GetPageSize(0), c.size0 + (c.size0 & 1));
+        EXPECT_EQ(PM_GetPageSize(3), c.size3);
+        EXPECT_EQ(0, memcmp(PM_GetPage(0), file.data() + 30, (size_t)c.size0));
+        EXPECT_EQ(0, memcmp(PM_GetSprite(0), file.data() + c.at1, (size_t)c.size1));
+        EXPECT_EQ(0, memcmp(PM_GetPage(3), file.data() + c.at3, (size_t)c.size3));
+        EXPECT_EQ(PM_GetEnd(), PMPageData + PMPageDataSize);
+        PM_Shutdown();
+    }
 }
 
 TEST_F(PageFile, ShutdownIsSafeWithoutStartup)

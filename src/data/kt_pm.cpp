@@ -9,8 +9,8 @@
 // from the block start (a zero byte is put in front when needed) so their
 // 16-bit fields can be read in place. The file is trusted for nothing: the
 // header, every offset and every size are checked against the file before a
-// byte lands in the block, and the pages must lie in the file in page order
-// without overlapping, which bounds the block by the file size.
+// byte lands in the block, and the block is sized from the pages' own sizes,
+// so pages out of order or overlapping are read as they are.
 #include "data/kt_pm.h"
 #include "data/kt_ca.h"
 #include "frame/dr_start.h"
@@ -126,9 +126,11 @@ void PM_Startup()
             Quit("Illegal page offset for page %i: %u (filesize: %u)", i, offset[i], filesize);
     }
 
-    // Each present page's size, and a check that the pages follow each other
-    // in the file without overlapping and end inside it.
-    uint32_t previousend = headerend;
+    // Each present page's size: up to the next page when that one is present
+    // and lies after it, else the stored length (the last page runs to the
+    // end of the file). Pages may lie in any order and may share bytes; the
+    // block is sized from these sizes, so all that matters is that every
+    // page ends inside the file.
     for (int32_t i = 0; i < chunks; i++)
     {
         if (!offset[i])
@@ -136,17 +138,10 @@ void PM_Startup()
             size[i] = 0;
             continue;
         }
-        if (offset[i] < previousend)
-            Quit("Illegal page offset for page %i: %u (filesize: %u)", i, offset[i], filesize);
-        if (offset[i + 1])
-        {
-            if (offset[i + 1] < offset[i])
-                Quit("Illegal page offset for page %i: %u (filesize: %u)", i + 1, offset[i + 1], filesize);
+        if (offset[i + 1] && offset[i + 1] >= offset[i])
             size[i] = offset[i + 1] - offset[i];
-        }
         if ((uint64_t)offset[i] + size[i] > filesize)
             Quit("Illegal page offset for page %i: %u (filesize: %u)", i, offset[i], filesize);
-        previousend = offset[i] + size[i];
     }
 
     // The block: every page in order, with the padding bytes that keep the
