@@ -189,7 +189,9 @@ TEST_F(GraphicsFile, HeaderEntryCountMustMatchTheDataSet)
         {0, 449, false, false}, {0, 453, false, false},
         {3, 441, false, true},  {3, 443, false, true},  {3, 440, false, false}, {3, 444, false, false},
         {5, 435, false, true},  {5, 437, false, true},  {5, 434, false, false}, {5, 438, false, false},
-        {0, 300, true, true},   {0, 600, true, true},   {0, 0, true, true},
+        {0, 300, true, true},   {0, 600, true, true},
+        // No entries at all: not even the picture table is there.
+        {0, 0, true, false},
     };
     DB_GraphicsFiles files = DB_BuildGraphicsFiles(SampleChunks(), NUMGRSTARTS);
     for (const Case &c : cases)
@@ -284,6 +286,38 @@ TEST_F(GraphicsFile, DamagedOrMissingFilesEndWithAMessageNamingTheFile)
         EXPECT_EQ(QuitMessage(CAL_SetupGrFile), std::string("Can't open ") + name + "!\n");
         CA_Shutdown();
     }
+}
+
+// Without its whole picture table a graphics file cannot place a single
+// picture, font or status bar: start-up ends with a message naming it.
+TEST_F(GraphicsFile, MissingOrShortPictureTableEndsTheStartUp)
+{
+    const DB_GraphicsFiles good = DB_BuildGraphicsFiles(SampleChunks(), NUMGRSTARTS);
+    const uint32_t table = HeaderPos(good.vgahead, 0);
+    struct Case
+    {
+        const char *what;
+        std::function<void(DB_GraphicsFiles &)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"absent", [](DB_GraphicsFiles &f) { PokeHeader(f.vgahead, 0, 0xFFFFFF); }},
+        {"only its length field", [&](DB_GraphicsFiles &f) { PokeHeader(f.vgahead, 1, table + 4); }},
+        {"coded bytes for part of it", [&](DB_GraphicsFiles &f) { PokeHeader(f.vgahead, 1, table + 4 + 20); }},
+    };
+    for (const Case &c : cases)
+    {
+        DB_GraphicsFiles files = good;
+        c.damage(files);
+        WriteGraphics(files);
+        EXPECT_EQ(QuitMessage(CAL_SetupGrFile), "The picture table in vgagraph.av4 is missing or too short!")
+            << c.what;
+        EXPECT_EQ(pictable, nullptr) << c.what;
+        CA_Shutdown();
+    }
+    WriteGraphics(good);
+    EXPECT_EQ(QuitMessage(CAL_SetupGrFile), "");
+    EXPECT_NE(pictable, nullptr);
+    CA_Shutdown();
 }
 
 // Full-screen pictures go straight to the screen buffer, scaled.

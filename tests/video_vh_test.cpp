@@ -342,7 +342,8 @@ TEST(VideoLatches, LoadDrawFreeAndReload)
         EXPECT_EQ(grsegs[p], nullptr);           // freed after latching
         if (p == 100)
         {
-            EXPECT_EQ(l->w * l->h, 0);
+            EXPECT_EQ(l->w, 64);                 // blank, of the picture's size
+            EXPECT_EQ(l->h, 64);
             continue;
         }
         EXPECT_EQ(l->w, LatchW(p));
@@ -372,10 +373,10 @@ TEST(VideoLatches, LoadDrawFreeAndReload)
         for (int x = 0; x < 16; x++)
             ASSERT_EQ(BufferAt(8 + x, 12 + y), TilePixel(9, x / 2, y / 2));
 
-    VL_ClearScreen(0);
-    LatchDrawPic(0, 0, 100);                  // the damaged one draws nothing
+    VL_ClearScreen(7);
     LatchDrawPic(0, 0, 90);                   // not a latched picture
-    EXPECT_EQ(BufferAt(0, 0), 0);
+    EXPECT_EQ(BufferAt(0, 0), 7);
+    VL_ClearScreen(0);
 
     FreeLatchMem();
     for (SDL_Surface *l : latchpics)
@@ -395,6 +396,60 @@ TEST(VideoLatches, LoadDrawFreeAndReload)
         EXPECT_EQ(latchpics[1], nullptr);
     }
     FreeLatchMem();
+}
+
+// A latched picture that cannot be read still has its size: its latch is
+// blank, so drawing it covers what was on the screen there. A size that fits
+// no screen cannot be drawn anywhere and gets an empty latch.
+TEST(VideoLatches, UnreadablePicturesGetBlankLatchesOfTheirSize)
+{
+    SetMode(640, 400);
+    struct Case
+    {
+        const char *what;
+        int16_t w, h;
+        bool data;               // chunk present (with w * h bytes - 1)
+        int latchw, latchh;
+    };
+    const Case cases[] = {
+        {"larger than its chunk", 16, 8, true, 16, 8},
+        {"chunk absent", 24, 4, false, 24, 4},
+        {"as large as the screen", 320, 200, false, 320, 200},
+        {"wider than any screen", 400, 8, false, 0, 0},
+        {"no size", 0, 8, false, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FillLatchChunks();
+        testPictable[98 - STARTPICS] = {c.w, c.h};
+        if (c.data)
+            SetChunk(98, std::vector<byte>((size_t)c.w * c.h - 1, 5));
+        else
+        {
+            free(grsegs[98]);
+            grsegs[98] = nullptr;
+        }
+        LoadLatchMem();
+        SDL_Surface *l = latchpics[2 + 98 - LATCHPICS_LUMP_START];
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->w, c.latchw);
+        EXPECT_EQ(l->h, c.latchh);
+
+        // The stale picture on the screen is covered with colour 0.
+        VL_ClearScreen(7);
+        if (c.latchw)
+        {
+            LatchDrawPic(0, 0, 98);
+            EXPECT_EQ(BufferAt(0, 0), 0);
+            EXPECT_EQ(BufferAt(2 * c.latchw - 1, 2 * c.latchh - 1), 0);
+            if (c.latchw < 320)
+            {
+                EXPECT_EQ(BufferAt(2 * c.latchw, 0), 7);
+            }
+        }
+        FreeLatchMem();
+    }
 }
 
 // ---- fizzle fade ----

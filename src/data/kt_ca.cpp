@@ -560,33 +560,37 @@ void CAL_SetupGrFile()
     grhandle = CAL_OpenOrQuit(vgagraphname);
     vgagraphsize = CAL_FileSize(grhandle);
 
-    // The picture table; missing or short, the sizes stay 0 and such
-    // pictures are never drawn.
-    byte *table = CAL_Alloc(NUMPICS * sizeof(pictabletype), __LINE__);
-    free(pictable);
-    pictable = (pictabletype *)table;
-    int32_t pos, size;
+    // The picture table. Without the whole of it no picture, font or status
+    // bar can be placed, so the data set cannot be used.
+    byte raw[NUMPICS * 4] = {};
+    int32_t pos, size, got = 0;
     if (CAL_GrChunkSpan(0, &pos, &size) && size > 4)
     {
         CAL_Block block;
         const byte *source = CAL_ReadGrChunk(pos, size, block);
-        CAL_HuffExpand(source + 4, size - 4, table, NUMPICS * sizeof(pictabletype), grhuffman);
-        for (int32_t i = 0; i < NUMPICS; i++)
-        {
-            const byte *p = table + i * 4;
-            pictable[i].width = (int16_t)READWORD(p);
-            pictable[i].height = (int16_t)READWORD(p);
-        }
+        got = CAL_HuffExpand(source + 4, size - 4, raw, sizeof(raw), grhuffman);
+    }
+    if (got < (int32_t)sizeof(raw))
+        Quit("The picture table in %s is missing or too short!", vgagraphname);
+
+    byte *table = CAL_Alloc(NUMPICS * sizeof(pictabletype), __LINE__);
+    free(pictable);
+    pictable = (pictabletype *)table;
+    const byte *p = raw;
+    for (int32_t i = 0; i < NUMPICS; i++)
+    {
+        pictable[i].width = (int16_t)READWORD(p);
+        pictable[i].height = (int16_t)READWORD(p);
     }
 }
 
-void CAL_HuffExpand(const byte *source, int32_t sourcelength,
-                    byte *destination, int32_t length, const huffnode *dictionary)
+int32_t CAL_HuffExpand(const byte *source, int32_t sourcelength,
+                       byte *destination, int32_t length, const huffnode *dictionary)
 {
     if (length <= 0 || !destination)
         Quit("length or dest is null!");
     if (sourcelength <= 0)
-        return;
+        return 0;
 
     const huffnode *root = dictionary + 254;
     const huffnode *node = root;
@@ -605,8 +609,8 @@ void CAL_HuffExpand(const byte *source, int32_t sourcelength,
             if (source == end)
             {
                 if (branch < 256)
-                    *out = (byte)branch;
-                return;
+                    *out++ = (byte)branch;
+                return (int32_t)(out - destination);
             }
             current = *source++;
             mask = 1;
@@ -618,14 +622,14 @@ void CAL_HuffExpand(const byte *source, int32_t sourcelength,
         {
             *out++ = (byte)branch;
             if (out == outend)
-                return;
+                return length;
             node = root;
         }
         else
         {
             branch -= 256;
             if (branch >= 255)
-                return;
+                return (int32_t)(out - destination);
             node = dictionary + branch;
         }
     }

@@ -140,7 +140,8 @@ extern int32_t       endextern;              // first end-text article - 5
 void    CAL_SetupGrFile();
 int32_t GRFILEPOS(int32_t chunk);
 int32_t CAL_GetGrChunkLength(int32_t chunk);
-void    CAL_HuffExpand(const byte *source, int32_t sourcelength,
+// Returns the bytes stored: length, or fewer when the source ends first.
+int32_t CAL_HuffExpand(const byte *source, int32_t sourcelength,
                        byte *destination, int32_t length, const huffnode *dictionary);
 void    CA_CacheGrChunk(int32_t chunk);
 void    CAL_ExpandGrChunk(int32_t chunk, const byte *source, int32_t sourcelength);

@@ -224,9 +224,21 @@ void LoadLatchMem()
         CA_CacheGrChunk(p);
         int w = 0, h = 0;
         const byte *data = VH_PictureData(p, &w, &h);
-        // A picture that does not fit its chunk gets an empty latch, so
-        // drawing it draws nothing.
+        // A picture whose data is missing or does not fit its chunk gets a
+        // blank latch of its size, so drawing it still covers whatever was
+        // there before. Only a size that fits no screen gets an empty one.
+        if (!data && pictable)
+        {
+            const int pw = pictable[p - STARTPICS].width, ph = pictable[p - STARTPICS].height;
+            if (pw > 0 && ph > 0 && pw <= 320 && ph <= 200)
+            {
+                w = pw;
+                h = ph;
+            }
+        }
         SDL_Surface *latch = VH_CreateLatch(w, h, "Unable to create surface for picture!");
+        if (!data && latch->pixels)
+            memset(latch->pixels, 0, (size_t)latch->pitch * latch->h);
         latchpics[2 + p - LATCHPICS_LUMP_START] = latch;
         if (data)
             VL_MemToLatch(data, w, h, latch, 0, 0);
