@@ -41,8 +41,8 @@ DataSet BuildFreeDataSet(const std::string &contentDir)
     for (const auto &[chunk, text] : CT_LoadArticles(contentDir))
         ds.grchunks[chunk] = std::vector<uint8_t>(text.begin(), text.end());
 
-    CT_MakeEffects(ds);
-    CT_MakeRecordings(ds);
-    CT_MakeSongs(ds);
+    CT_MakeEffects(ds, contentDir);
+    CT_MakeRecordings(ds, contentDir);
+    CT_MakeSongs(ds, contentDir);
     return ds;
 }

@@ -1,234 +1,177 @@
-// ct_sound.cpp - placeholder sound synthesis. Every sound is made from its number with a
-// fixed recipe (no clock, no randomness beyond a seeded generator), so builds repeat exactly.
+// ct_sound.cpp - assembly of the sounds of the free data set from content/sounds and
+// content/music, with the modder's WAV and MIDI files taking the place of built-in sources.
 #include "content/ct_sound.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "audio/au_effects.h"
+#include "audio/au_midi.h"
+#include "audio/au_song.h"
+#include "audio/au_synth.h"
+#include "audio/au_wav.h"
+#include "frame/dr_start.h"
 
 namespace {
 
-// What an effect or recording is, which sets its shape, length and priority.
-enum class CtKind { Menu, Pickup, Gun, Alert, Death, Door, Wall, Tally, Long, Bite, Step, Silent };
-
-CtKind KindOf(int sound)
+// Stops the build: every fault in the order found, the last one through Quit.
+[[noreturn]] void Fail(const AuErrors &errors)
 {
-    switch (sound) {
-    case 0: case 4: case 5: case 28: case 32: case 39: return CtKind::Menu;
-    case 12: case 30: case 31: case 33: case 34: case 35: case 36: case 37: case 44: case 45:
-    case 61: return CtKind::Pickup;
-    case 8: case 11: case 23: case 24: case 26: case 58: case 59: case 60: case 69: case 85:
-    case 86: return CtKind::Gun;
-    case 21: case 41: case 51: case 53: case 55: case 62: case 64: case 66: case 80: case 81:
-    case 82: case 87: case 72: return CtKind::Alert;
-    case 9: case 10: case 22: case 25: case 29: case 50: case 52: case 54: case 56: case 57:
-    case 63: case 65: case 67: case 73: case 74: case 75: case 76: case 77: case 78: case 79:
-    case 83: case 84: case 88: return CtKind::Death;
-    case 18: case 19: return CtKind::Door;
-    case 46: return CtKind::Wall;
-    case 42: case 43: case 47: case 48: return CtKind::Tally;
-    case 38: case 40: return CtKind::Long;
-    case 68: return CtKind::Bite;
-    case 70: return CtKind::Step;
-    default: return CtKind::Silent;     // never requested; still a short blip
-    }
+    for (std::size_t i = 0; i + 1 < errors.list.size(); i++)
+        std::fprintf(stderr, "%s\n", errors.list[i].c_str());
+    Quit("%s", errors.list.empty() ? "sound sources do not parse" : errors.list.back().c_str());
 }
 
-// Priorities: the player's death outranks everything, the grin face outranks the guns.
-uint16_t PriorityOf(int sound)
+std::string ReadOrFail(const std::string &path)
 {
-    if (sound == 9)
-        return 100;
-    if (sound == 38)
-        return 60;
-    switch (KindOf(sound)) {
-    case CtKind::Gun: return 50;
-    case CtKind::Death: return 45;
-    case CtKind::Alert: return 40;
-    case CtKind::Long: case CtKind::Tally: return 35;
-    case CtKind::Pickup: return 30;
-    case CtKind::Door: case CtKind::Wall: case CtKind::Bite: case CtKind::Step: return 20;
-    default: return 10;
-    }
+    std::string text;
+    if (!AU_ReadFile(path, text))
+        Quit("Can't open %s!", path.c_str());
+    return text;
 }
 
-// Notes (steps of 1/140 s) of the FM effect: the tally tick stays near 0.1 s, the grin
-// face and the exit switch last about a second and half a second.
-int StepsOf(int sound)
+AuEffects LoadEffects(const std::string &contentDir)
 {
-    if (sound == 42) return 14;
-    if (sound == 38 || sound == 9) return 140;
-    if (sound == 40) return 70;
-    switch (KindOf(sound)) {
-    case CtKind::Gun: case CtKind::Bite: case CtKind::Step: return 12;
-    case CtKind::Menu: return 8;
-    case CtKind::Pickup: case CtKind::Tally: return 20;
-    case CtKind::Alert: return 35;
-    case CtKind::Death: return 50;
-    case CtKind::Door: return 40;
-    case CtKind::Wall: return 70;
-    default: return 6;
-    }
+    std::string path = contentDir + "/sounds/effects.txt";
+    AuEffects fx;
+    AuErrors errors;
+    if (!AU_ParseEffects(ReadOrFail(path), path, fx, errors))
+        Fail(errors);
+    for (const std::string &e : AU_CheckEffects(fx.adlib))
+        errors.Add(path, 0, e);
+    if (!errors.Empty())
+        Fail(errors);
+    return fx;
 }
 
-uint32_t Mix(uint32_t x)
+// A quiet two-chord phrase of about two seconds for the song numbers the game never plays.
+Song Placeholder(int number)
 {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
+    AuPatch p;
+    std::string error;
+    AU_ParsePatch("mod(m1 l40 a12 d4 s8 r6 hold) car(m1 l8 a10 d3 s6 r6 hold) fb2 fm", p, error);
+    std::vector<AuTimedWrite> w;
+    for (int c = 1; c <= 3; c++)
+        AU_WritePatch(w, 0, c, p, 10);
+    const int chords[2][3] = {{57, 60, 64}, {55, 59, 62}};
+    for (int k = 0; k < 2; k++)
+        for (int c = 1; c <= 3; c++) {
+            AuPitch pitch = AU_NotePitch(chords[k][c - 1] + number % 5);
+            uint32_t on = (uint32_t)k * 700, off = on + 630;
+            uint8_t hi = (uint8_t)(pitch.block << 2 | pitch.fnum >> 8);
+            w.push_back({on, 2, (uint8_t)(0xA0 + c), (uint8_t)pitch.fnum});
+            w.push_back({on, 3, (uint8_t)(0xB0 + c), (uint8_t)(0x20 | hi)});
+            w.push_back({off, 1, (uint8_t)(0xB0 + c), hi});
+        }
+    return AU_FinishSong(std::move(w), 1400);
 }
 
 } // namespace
 
-const int ctRecordingSound[CT_RECORDINGS] = {
-    21, 41, 19, 18, 26, 24, 11, 51, 55, 50, 59, 60, 29, 22, 16, 46,
-    10, 52, 53, 54, 56, 58, 61, 62, 63, 64, 65, 66, 67, 68, 40, 70,
-    72, 57, 73, 74, 79, 80, 81, 75, 76, 77, 78, 82, 83, 84, 87, 88,
+const CtRecordingName ctRecordings[CT_RECORDINGS] = {
+    {21, "guard-alert"},   {41, "dog-bark"},      {19, "door-close"},    {18, "door-open"},
+    {26, "machinegun"},    {24, "pistol"},        {11, "chaingun"},      {51, "ss-alert"},
+    {55, "boss-alert"},    {50, "boss-death"},    {59, "boss-gun"},      {60, "ss-gun"},
+    {29, "guard-death1"},  {22, "guard-death2"},  {16, "unused"},        {46, "pushwall"},
+    {10, "dog-death"},     {52, "mutant-death"},  {53, "vordran-alert"}, {54, "vordran-death"},
+    {56, "ss-death"},      {58, "enemy-gun"},     {61, "slurp"},         {62, "fake-alert"},
+    {63, "morbek-death"},  {64, "morbek-alert"},  {65, "fake-death"},    {66, "officer-alert"},
+    {67, "officer-death"}, {68, "dog-bite"},      {40, "exit-switch"},   {70, "footstep"},
+    {72, "victory-yell"},  {57, "armour-break"},  {73, "guard-death3"},  {74, "guard-death4"},
+    {79, "gift-death"},    {80, "gift-alert"},    {81, "fat-alert"},     {75, "rare-death"},
+    {76, "guard-death5"},  {77, "guard-death6"},  {78, "guard-death7"},  {82, "ostra-alert"},
+    {83, "ostra-death"},   {84, "fat-death"},     {87, "final-alert"},   {88, "final-death"},
 };
 
-void CT_MakeEffects(DataSet &ds)
+void CT_MakeEffects(DataSet &ds, const std::string &contentDir)
 {
-    ds.pcsounds.assign(DB_NUMSOUNDS, {});
-    ds.adlibsounds.assign(DB_NUMSOUNDS, {});
-    for (int s = 0; s < DB_NUMSOUNDS; s++) {
-        CtKind kind = KindOf(s);
-        int steps = StepsOf(s);
-        uint16_t priority = PriorityOf(s);
-
-        // FM: one voice on channel 0; a sharp attack, and a release that suits the kind.
-        AdlibSound &a = ds.adlibsounds[s];
-        a.priority = priority;
-        bool noisy = kind == CtKind::Gun || kind == CtKind::Door || kind == CtKind::Wall ||
-                     kind == CtKind::Step || kind == CtKind::Bite;
-        a.instrument = {
-            (uint8_t)(noisy ? 0x0F : 0x21), 0x21,            // multipliers
-            (uint8_t)(noisy ? 0x00 : 0x18), 0x00,            // modulator level, carrier loudest
-            0xF4, 0xF3,                                      // attack, decay
-            0x36, 0x46,                                      // sustain, release (never both 0)
-            (uint8_t)(noisy ? 1 : 0), 0,                     // wave select
-            0, 0, 0, 0, 0, 0,
-        };
-        a.octave = (uint8_t)(kind == CtKind::Death || kind == CtKind::Wall ? 3 : 4 + s % 2);
-        a.notes.resize((size_t)steps);
-        int base = 120 + (s * 37) % 120;
-        for (int i = 0; i < steps; i++) {
-            int n;
-            switch (kind) {
-            case CtKind::Death: n = base - i * 2; break;                      // falling cry
-            case CtKind::Alert: n = base + (i < steps / 2 ? 0 : 40); break;   // two tones
-            case CtKind::Pickup: n = base + i * 5; break;                     // rising chirp
-            case CtKind::Tally: n = i < steps - 4 ? base + 60 : 0; break;
-            case CtKind::Long: n = base + (i / 10 % 2) * 30 + (i % 10 == 9 ? -base : 0); break;
-            case CtKind::Gun: case CtKind::Bite: n = (int)(Mix((uint32_t)(s * 977 + i)) % 200) + 40; break;
-            case CtKind::Door: case CtKind::Wall: n = 60 + (i * 7) % 23; break;
-            default: n = base + (i % 2) * 20; break;
-            }
-            a.notes[(size_t)i] = (uint8_t)std::clamp(n, 1, 255);
-        }
-
-        // PC speaker: never sounded by the game, but complete: one tone byte per step.
-        PcSound &p = ds.pcsounds[s];
-        p.priority = priority;
-        p.data.resize((size_t)std::max(steps / 2, 4));
-        for (size_t i = 0; i < p.data.size(); i++)
-            p.data[i] = (uint8_t)std::clamp(a.notes[i * 2 % a.notes.size()] / 2 + 20, 1, 255);
-    }
+    AuEffects fx = LoadEffects(contentDir);
+    ds.adlibsounds.assign(fx.adlib.begin(), fx.adlib.end());
+    ds.pcsounds.clear();
+    for (const AdlibSound &a : fx.adlib)
+        ds.pcsounds.push_back(AU_PcFromAdlib(a));
 }
 
-void CT_MakeRecordings(DataSet &ds)
+std::vector<std::string> CT_EffectNames(const std::string &contentDir)
 {
-    constexpr double rate = 7042.0, pi = 3.14159265358979;
+    AuEffects fx = LoadEffects(contentDir);
+    return std::vector<std::string>(fx.name.begin(), fx.name.end());
+}
+
+void CT_MakeRecordings(DataSet &ds, const std::string &contentDir)
+{
     ds.recordings.assign(CT_RECORDINGS, {});
+    AuErrors errors;
     for (int r = 0; r < CT_RECORDINGS; r++) {
-        int s = ctRecordingSound[r];
-        CtKind kind = KindOf(s);
-        double seconds = kind == CtKind::Gun ? 0.18 : kind == CtKind::Alert ? 0.35 :
-                         kind == CtKind::Death ? 0.6 : kind == CtKind::Wall ? 1.1 :
-                         kind == CtKind::Door ? 0.45 : 0.25;
-        int n = (int)(seconds * rate);
-        Recording &rec = ds.recordings[r];
-        rec.sound = s;
-        rec.samples.resize((size_t)n);
-        double f0 = 220.0 + (s * 53) % 400, phase = 0;
-        uint32_t noise = 0x1234567u + (uint32_t)s;
-        for (int i = 0; i < n; i++) {
-            double t = i / rate, u = (double)i / n;
-            noise = noise * 1664525u + 1013904223u;
-            double white = ((noise >> 8) & 0xFFFF) / 32768.0 - 1.0;
-            double f = f0, v;
-            switch (kind) {
-            case CtKind::Death: f = f0 * (1.2 - 0.7 * u); break;
-            case CtKind::Alert: f = f0 * (u < 0.5 ? 1.0 : 1.5); break;
-            case CtKind::Pickup: f = f0 * (1.0 + u); break;
-            default: break;
-            }
-            phase += 2 * pi * f / rate;
-            double tone = std::sin(phase) + 0.3 * std::sin(2 * phase);
-            switch (kind) {
-            case CtKind::Gun: case CtKind::Bite: v = white * std::exp(-t * 25); break;
-            case CtKind::Door: case CtKind::Wall: v = (0.6 * white + 0.4 * std::sin(phase * 0.25)) * 0.6; break;
-            case CtKind::Step: v = std::sin(phase * 0.3) * std::exp(-t * 18); break;
-            case CtKind::Death: v = (0.8 * tone + 0.2 * white) * (1 - u); break;
-            default: v = tone * 0.7 * (1 - u * 0.5); break;
-            }
-            // Fade the ends so recordings start and stop without a click.
-            double edge = std::min({1.0, i / 60.0, (n - 1 - i) / 60.0});
-            rec.samples[(size_t)i] = (uint8_t)std::clamp((int)std::lround(128 + 90 * v * edge), 0, 255);
-        }
+        Recording &rec = ds.recordings[(std::size_t)r];
+        rec.sound = ctRecordings[r].sound;
+        std::string wav = contentDir + "/sounds/" + ctRecordings[r].name + ".wav", error;
+        if (!std::filesystem::exists(wav))
+            rec.samples = AU_SynthRecording(ctRecordings[r].name);
+        else if (!AU_LoadWav(wav, rec.samples, error))
+            errors.Add(wav, 0, error);
     }
+    if (!errors.Empty())
+        Fail(errors);
 }
 
-void CT_MakeSongs(DataSet &ds)
+std::vector<CtSongSource> CT_MakeSongs(DataSet &ds, const std::string &contentDir)
 {
-    // Frequency numbers of the twelve semitones in one block.
-    static constexpr uint16_t fnum[12] = {345, 365, 387, 410, 435, 460, 488, 517, 547, 580, 615, 651};
-    static constexpr int scale[7] = {0, 2, 3, 5, 7, 8, 10};          // a minor scale
-    static constexpr uint8_t op[9] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
-    ds.songs.assign(DB_MAXSONGS, {});
-    for (int m = 0; m < DB_MAXSONGS; m++) {
-        std::vector<MusicEvent> &ev = ds.songs[m].events;
-        auto w = [&](int reg, int val, int delay = 0) {
-            ev.push_back({(uint8_t)reg, (uint8_t)val, (uint16_t)delay});
-        };
-        // Two voices on channels 1 and 2 (channel 0 belongs to the effects): a soft lead and
-        // a plucked bass.
-        for (int ch = 1; ch <= 2; ch++) {
-            int o = op[ch];
-            w(0x20 + o, ch == 1 ? 0x01 : 0x11);
-            w(0x23 + o, 0x01);
-            w(0x40 + o, ch == 1 ? 0x1C : 0x12);
-            w(0x43 + o, ch == 1 ? 0x04 : 0x00);
-            w(0x60 + o, ch == 1 ? 0xF3 : 0xF6);
-            w(0x63 + o, ch == 1 ? 0xF2 : 0xF5);
-            w(0x80 + o, 0x45);
-            w(0x83 + o, 0x37);
-            w(0xE0 + o, 0);
-            w(0xE3 + o, 0);
-            w(0xC0 + ch, 0x0A);
+    const std::string dir = contentDir + "/music/";
+    AuErrors errors;
+    AuBank bank;
+    AU_ParseBank(ReadOrFail(dir + "patches.txt"), dir + "patches.txt", bank, errors);
+    if (!errors.Empty())
+        Fail(errors);
+
+    std::vector<CtSongSource> sources;
+    std::vector<int> line(DB_MAXSONGS, 0);
+    const std::string index = dir + "index.txt";
+    for (const AuLine &l : AU_Lines(ReadOrFail(index))) {
+        std::vector<std::string_view> w = AU_Words(l.text);
+        int number = 0;
+        if (w.size() != 2 || !AU_Int(w[0], 0, DB_MAXSONGS - 1, number)) {
+            errors.Add(index, l.number, "a line is 'NUMBER NAME' with a song number 0 to 28");
+            continue;
         }
-        int tempo = 70 + (m * 13) % 60;                  // ticks per step
-        int root = m % 7;
-        uint32_t seed = 0x9E3779B9u * (uint32_t)(m + 1);
-        auto note = [&](int ch, int degree, int block, int delay) {
-            int d = ((degree % 7) + 7) % 7, up = (degree - d) / 7;
-            int semi = scale[d] + root;
-            int f = fnum[semi % 12];
-            int b = std::clamp(block + up + semi / 12, 0, 7);
-            w(0xB0 + ch, 0);                             // key off the previous note
-            w(0xA0 + ch, f & 0xFF);
-            w(0xB0 + ch, 0x20 | (b << 2) | (f >> 8), delay);
-        };
-        int degree = 0;
-        for (int step = 0; step < 32; step++) {
-            seed = Mix(seed + (uint32_t)step);
-            if (step % 4 == 0)
-                note(2, step % 16 < 8 ? 0 : (step % 16 < 12 ? 3 : 4), 2, 0);
-            degree = std::clamp(degree + (int)(seed % 5) - 2, -2, 9);
-            note(1, degree, 4, tempo);
+        if (line[(std::size_t)number]) {
+            errors.Add(index, l.number, "song " + std::to_string(number) + " is already on line " +
+                                            std::to_string(line[(std::size_t)number]));
+            continue;
         }
-        w(0xB1, 0);
-        w(0xB2, 0, tempo);
+        line[(std::size_t)number] = l.number;
+        sources.push_back({number, std::string(w[1]), "", "", false});
     }
+    if (!errors.Empty())
+        Fail(errors);
+
+    ds.songs.assign(DB_MAXSONGS, {});
+    for (int m = 0; m < DB_MAXSONGS; m++)
+        if (!line[(std::size_t)m])
+            ds.songs[(std::size_t)m] = Placeholder(m);
+    for (CtSongSource &s : sources) {
+        std::string mid = dir + s.name + ".mid";
+        Song &song = ds.songs[(std::size_t)s.number];
+        if (std::filesystem::exists(mid)) {
+            s.file = mid;
+            s.midi = true;
+            std::string error;
+            if (!AU_ImportMidi(mid, bank, song, error))
+                errors.Add(mid, 0, error);
+            s.title = s.name;
+        } else {
+            s.file = dir + s.name + ".song";
+            std::string text;
+            if (!AU_ReadFile(s.file, text)) {
+                errors.Add(s.file, 0, "cannot be read (song " + std::to_string(s.number) + " of " + index + ")");
+                continue;
+            }
+            AuSongInfo info;
+            if (AU_CompileSong(text, s.file, bank, song, errors, &info))
+                s.title = info.title;
+        }
+    }
+    if (!errors.Empty())
+        Fail(errors);
+    return sources;
 }

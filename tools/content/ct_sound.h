@@ -1,16 +1,43 @@
-// ct_sound.h - the sounds of the free data set, synthesised from code: the 89 effects in
-// both renditions (PC speaker and FM), the recordings of the page file and one short song
-// for every song number the game can ask for. They are placeholders: complete in structure
-// and audible, with simple beeps, sweeps and noise.
+// ct_sound.h - the sounds of the free data set, from the sources under content/:
+//   sounds/effects.txt    the 89 chip effects (and from them the PC-speaker renditions)
+//   sounds/NAME.wav       a recording (ctRecordings names them); without a WAV the
+//                         recording synthesiser makes it
+//   music/patches.txt     the shared patch bank of the songs
+//   music/index.txt       song number -> song name
+//   music/NAME.song       a song in the music notation; music/NAME.mid takes its place
+//                         when it exists (General-MIDI programs mapped to the bank)
+// A source that cannot be read or does not parse stops the build with its name and reason.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "build/db_dataset.h"
 
 constexpr int CT_RECORDINGS = 48;
 
-// Sound number of each recording (the recording number is the index).
-extern const int ctRecordingSound[CT_RECORDINGS];
+struct CtRecordingName {
+    int sound;                      // the sound number that plays it
+    const char *name;               // sounds/NAME.wav, and the synthesiser's recipe
+};
+// Recording number = index.
+extern const CtRecordingName ctRecordings[CT_RECORDINGS];
 
-void CT_MakeEffects(DataSet &ds);       // pcsounds and adlibsounds, 89 each
-void CT_MakeRecordings(DataSet &ds);    // 48 recordings, 8-bit unsigned at 7042 Hz
-void CT_MakeSongs(DataSet &ds);         // songs 0-28
+// The songs the game plays (numbers), each of which must last at least 45 s.
+constexpr int ctPlayedSongs[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26};
+constexpr double CT_MIN_SONG_SECONDS = 45.0;
+
+// What the builder made of the song sources, for the checks and the listening tools.
+struct CtSongSource {
+    int number = -1;
+    std::string name, file, title;
+    bool midi = false;
+};
+
+void CT_MakeEffects(DataSet &ds, const std::string &contentDir);       // pcsounds and adlibsounds, 89 each
+void CT_MakeRecordings(DataSet &ds, const std::string &contentDir);    // 48 recordings, 8-bit unsigned at 7042 Hz
+// Songs 0-28: the index's songs from their sources, short placeholders for the others.
+std::vector<CtSongSource> CT_MakeSongs(DataSet &ds, const std::string &contentDir);
+
+// Names of the effects as effects.txt gives them (for the listening files).
+std::vector<std::string> CT_EffectNames(const std::string &contentDir);

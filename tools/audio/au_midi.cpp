@@ -1,0 +1,173 @@
+// au_midi.cpp - MIDI import through libsmf.
+#include "audio/au_midi.h"
+
+#include <smf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// libsmf reports why a file does not load through the GLib log; keep the last message.
+std::string lastLibraryMessage;
+void KeepMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer)
+{
+    lastLibraryMessage = message ? message : "";
+}
+
+struct Channel {                    // one music channel of the chip
+    int midiChannel = -1, note = -1;
+    bool on = false;
+    uint32_t since = 0;             // tick of its last key on or off
+    std::string patch;
+    int level = -1;
+};
+
+} // namespace
+
+const char *AU_GmPatch(int program)
+{
+    static constexpr const char *family[16] = {
+        "piano", "bell", "organ", "pluck", "bass", "strings", "strings", "brass",
+        "reed", "flute", "lead", "pad", "pad", "pluck", "tom", "pad"};
+    if (program >= 52 && program <= 54)
+        return "choir";
+    if (program >= 112 && program <= 114)
+        return "bell";
+    return family[std::clamp(program, 0, 127) / 8];
+}
+
+const char *AU_GmDrum(int note, int &pitch)
+{
+    switch (note) {
+    case 35: case 36: pitch = 36; return "kick";
+    case 37: case 38: case 39: case 40: pitch = 62; return "snare";
+    case 42: case 44: case 46: case 54: case 69: case 70: pitch = 88; return "hat";
+    case 49: case 51: case 52: case 53: case 55: case 57: case 59: pitch = 80; return "crash";
+    default: pitch = std::clamp(note + 8, 40, 72); return "tom";
+    }
+}
+
+bool AU_ImportMidi(const std::string &path, const AuBank &bank, Song &out, std::string &error)
+{
+    {
+        std::ifstream f(path, std::ios::binary);
+        char head[4] = {};
+        if (!f) {
+            error = "cannot be opened";
+            return false;
+        }
+        if (!f.read(head, 4) || std::string(head, 4) != "MThd") {
+            error = "not a standard MIDI file (no MThd header)";
+            return false;
+        }
+    }
+    lastLibraryMessage.clear();
+    GLogFunc old = g_log_set_default_handler(KeepMessage, nullptr);
+    smf_t *smf = smf_load(path.c_str());
+    g_log_set_default_handler(old, nullptr);
+    if (!smf) {
+        error = "damaged MIDI data" + (lastLibraryMessage.empty() ? std::string() : ": " + lastLibraryMessage);
+        return false;
+    }
+    std::unique_ptr<smf_t, void (*)(smf_t *)> hold(smf, smf_delete);
+
+    std::array<int, 16> program{}, volume{}, expression{};
+    volume.fill(100);
+    expression.fill(127);
+    std::array<Channel, AU_MUSIC_CHANNELS + 1> chip{};
+    std::vector<AuTimedWrite> w;
+    uint32_t last = 0;
+    int notes = 0;
+
+    auto patchOf = [&](int mc, int note, int &pitch) -> std::string {
+        pitch = note;
+        return mc == 9 ? AU_GmDrum(note, pitch) : AU_GmPatch(program[(std::size_t)mc]);
+    };
+    auto keyOff = [&](int c, uint32_t tick) {
+        AuPitch p = AU_NotePitch(chip[(std::size_t)c].note);
+        w.push_back({tick, 1, (uint8_t)(0xB0 + c), (uint8_t)(p.block << 2 | p.fnum >> 8)});
+        chip[(std::size_t)c].on = false;
+        chip[(std::size_t)c].since = tick;
+    };
+
+    while (smf_event_t *e = smf_get_next_event(smf)) {
+        uint32_t tick = (uint32_t)std::lround(std::max(0.0, e->time_seconds) * AU_TICKRATE);
+        last = std::max(last, tick);
+        if (smf_event_is_metadata(e) || e->midi_buffer_length < 2)
+            continue;
+        const unsigned char *m = e->midi_buffer;
+        int kind = m[0] & 0xF0, mc = m[0] & 0x0F;
+        if (kind == 0xC0) {
+            program[(std::size_t)mc] = m[1] & 0x7F;
+        } else if (kind == 0xB0 && e->midi_buffer_length >= 3 && (m[1] == 7 || m[1] == 11)) {
+            (m[1] == 7 ? volume : expression)[(std::size_t)mc] = m[2] & 0x7F;
+        } else if ((kind == 0x80 || kind == 0x90) && e->midi_buffer_length >= 3) {
+            int note = m[1] & 0x7F, velocity = m[2] & 0x7F;
+            int pitch = 0;
+            std::string patch = patchOf(mc, note, pitch);
+            if (kind == 0x80 || velocity == 0) {
+                for (int c = 1; c <= AU_MUSIC_CHANNELS; c++)
+                    if (chip[(std::size_t)c].on && chip[(std::size_t)c].midiChannel == mc && chip[(std::size_t)c].note == pitch)
+                        keyOff(c, tick);
+                continue;
+            }
+            auto found = bank.find(patch);
+            if (found == bank.end()) {
+                error = "the patch bank has no '" + patch + "' for " +
+                        (mc == 9 ? "drum note " + std::to_string(note) : "program " + std::to_string(program[(std::size_t)mc] + 1));
+                return false;
+            }
+            // A free channel that already holds the patch, else the longest free one, else
+            // the one sounding longest.
+            int best = 0;
+            auto better = [&](int c) {
+                const Channel &a = chip[(std::size_t)c], &b = chip[(std::size_t)best];
+                if (!best)
+                    return true;
+                if (a.on != b.on)
+                    return !a.on;
+                if (!a.on && (a.patch == patch) != (b.patch == patch))
+                    return a.patch == patch;
+                return a.since < b.since;
+            };
+            for (int c = 1; c <= AU_MUSIC_CHANNELS; c++)
+                if (better(c))
+                    best = c;
+            Channel &ch = chip[(std::size_t)best];
+            if (ch.on)
+                keyOff(best, tick);
+            double gain = velocity / 127.0 * volume[(std::size_t)mc] / 127.0 * expression[(std::size_t)mc] / 127.0;
+            int level = std::clamp((int)std::lround(-20.0 * std::log10(std::max(gain, 1e-4)) / 0.75 / 2), 0, 40);
+            if (ch.patch != patch) {
+                AU_WritePatch(w, tick, best, found->second, level);
+                ch.patch = patch;
+                ch.level = level;
+            } else if (ch.level != level) {
+                w.push_back({tick, 2, (uint8_t)(0x40 + AU_CarOffset(best)), AU_Attenuate(found->second.car.r40, level)});
+                if (found->second.additive)
+                    w.push_back({tick, 2, (uint8_t)(0x40 + auModOffset[(std::size_t)best]),
+                                 AU_Attenuate(found->second.mod.r40, level)});
+                ch.level = level;
+            }
+            AuPitch p = AU_NotePitch(pitch);
+            w.push_back({tick, 2, (uint8_t)(0xA0 + best), (uint8_t)(p.fnum & 0xFF)});
+            w.push_back({tick, 3, (uint8_t)(0xB0 + best), (uint8_t)(0x20 | p.block << 2 | p.fnum >> 8)});
+            ch.on = true;
+            ch.midiChannel = mc;
+            ch.note = pitch;
+            ch.since = tick;
+            notes++;
+        }
+    }
+    if (!notes) {
+        error = "holds no notes";
+        return false;
+    }
+    uint32_t length = std::max<uint32_t>(last, (uint32_t)std::lround(smf_get_length_seconds(smf) * AU_TICKRATE)) + 1;
+    out = AU_FinishSong(std::move(w), length);
+    return true;
+}

@@ -1,0 +1,148 @@
+// au_wav.cpp - WAV loading through SDL, conversion to the page file's samples, WAV writing.
+#include "audio/au_wav.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double AU_PI = 3.14159265358979323846;
+
+void Put(std::vector<uint8_t> &b, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        b.push_back((uint8_t)(v >> (8 * i)));
+}
+
+bool WriteWav(const std::string &path, const std::vector<uint8_t> &data, int rate, int channels, int bits)
+{
+    std::vector<uint8_t> h;
+    for (char c : std::string("RIFF"))
+        h.push_back((uint8_t)c);
+    Put(h, (uint32_t)(36 + data.size()), 4);
+    for (char c : std::string("WAVEfmt "))
+        h.push_back((uint8_t)c);
+    Put(h, 16, 4);
+    Put(h, 1, 2);
+    Put(h, (uint32_t)channels, 2);
+    Put(h, (uint32_t)rate, 4);
+    Put(h, (uint32_t)(rate * channels * bits / 8), 4);
+    Put(h, (uint32_t)(channels * bits / 8), 2);
+    Put(h, (uint32_t)bits, 2);
+    for (char c : std::string("data"))
+        h.push_back((uint8_t)c);
+    Put(h, (uint32_t)data.size(), 4);
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
+              (data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size());
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+bool AU_LoadWav(const std::string &path, std::vector<uint8_t> &samples, std::string &error)
+{
+    SDL_AudioSpec spec;
+    Uint8 *buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        const char *why = SDL_GetError();
+        error = why && *why ? why : "not a WAV file SDL can read";
+        return false;
+    }
+    int bytes = (spec.format & 0xFF) / 8, channels = spec.channels;
+    bool ok = true;
+    if ((bytes != 1 && bytes != 2) || channels < 1 || spec.freq < 1000 || spec.freq > 384000) {
+        error = "unsupported form (" + std::to_string(spec.format & 0xFF) + " bits, " + std::to_string(channels) +
+                " channels, " + std::to_string(spec.freq) + " Hz)";
+        ok = false;
+    }
+    std::vector<double> mono;
+    if (ok) {
+        std::size_t frames = len / (std::size_t)(bytes * channels);
+        bool sign = (spec.format & 0x8000) != 0, big = (spec.format & 0x1000) != 0;
+        mono.resize(frames);
+        for (std::size_t i = 0; i < frames; i++) {
+            double sum = 0;
+            for (int c = 0; c < channels; c++) {
+                const Uint8 *p = buf + (i * (std::size_t)channels + (std::size_t)c) * (std::size_t)bytes;
+                double v;
+                if (bytes == 1)
+                    v = sign ? (int8_t)p[0] / 128.0 : (p[0] - 128) / 128.0;
+                else {
+                    unsigned u = big ? (unsigned)(p[0] << 8 | p[1]) : (unsigned)(p[1] << 8 | p[0]);
+                    v = sign ? (int16_t)u / 32768.0 : ((int)u - 32768) / 32768.0;
+                }
+                sum += v;
+            }
+            mono[i] = sum / channels;
+        }
+        if (frames == 0) {
+            error = "holds no samples";
+            ok = false;
+        } else if ((double)frames / spec.freq > AU_MAX_RECORDING_SECONDS) {
+            error = "lasts longer than 60 seconds";
+            ok = false;
+        }
+    }
+    SDL_FreeWAV(buf);
+    if (ok)
+        samples = AU_Resample(mono, spec.freq);
+    return ok;
+}
+
+std::vector<uint8_t> AU_Resample(const std::vector<double> &mono, int rate)
+{
+    std::vector<uint8_t> out;
+    if (mono.empty() || rate <= 0)
+        return out;
+    auto toByte = [](double v) { return (uint8_t)std::clamp((int)std::lround(128.0 + 127.0 * v), 0, 255); };
+    if (rate == AU_DIGIRATE) {
+        for (double v : mono)
+            out.push_back(toByte(v));
+        return out;
+    }
+    const double step = (double)rate / AU_DIGIRATE;          // source samples per output sample
+    const double cutoff = std::min(1.0, 1.0 / step) * 0.92;  // of the source's Nyquist, below the new one
+    const int half = (int)std::ceil(12.0 / cutoff);          // taps on each side
+    const std::size_t n = (std::size_t)std::floor((double)mono.size() / step);
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; i++) {
+        double t = (double)i * step;
+        long centre = (long)std::floor(t);
+        double sum = 0, weight = 0;
+        for (long k = centre - half + 1; k <= centre + half; k++) {
+            double x = t - (double)k;
+            double a = x * cutoff;
+            double sinc = std::abs(a) < 1e-9 ? 1.0 : std::sin(AU_PI * a) / (AU_PI * a);
+            double win = 0.5 + 0.5 * std::cos(AU_PI * x / (half + 1));    // Hann
+            double h = sinc * win;
+            weight += h;
+            if (k >= 0 && k < (long)mono.size())
+                sum += mono[(std::size_t)k] * h;
+        }
+        out.push_back(toByte(weight > 0 ? sum / weight : 0));
+    }
+    return out;
+}
+
+bool AU_WriteWav8(const std::string &path, const std::vector<uint8_t> &samples, int rate)
+{
+    return WriteWav(path, samples, rate, 1, 8);
+}
+
+bool AU_WriteWav16(const std::string &path, const std::vector<int16_t> &frames, int rate)
+{
+    std::vector<uint8_t> data;
+    data.reserve(frames.size() * 2);
+    for (int16_t v : frames) {
+        data.push_back((uint8_t)(v & 0xFF));
+        data.push_back((uint8_t)((uint16_t)v >> 8));
+    }
+    return WriteWav(path, data, rate, 2, 16);
+}
