@@ -21,9 +21,8 @@ static std::string ReadAll(int fd)
     return s;
 }
 
-static ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args,
-                                const std::string &cwd, int timeoutSeconds,
-                                const std::vector<std::pair<std::string, std::string>> &env = {})
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
+                         int timeoutSeconds, const std::vector<std::pair<std::string, std::string>> &env)
 {
     ProgramResult result;
     char outName[] = "/tmp/drosout.XXXXXX", errName[] = "/tmp/droserr.XXXXXX";

@@ -37,5 +37,9 @@ std::string WriteTextFile(const std::string &dir, const char *name, const std::s
 // The whole file ("" when it cannot be read).
 std::string ReadTextFile(const std::string &path);
 
+// Any program of the build (the tools), run the same way.
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
+                         int timeoutSeconds = 30, const std::vector<std::pair<std::string, std::string>> &env = {});
+
 // A fresh empty directory under the test build's temporary area.
 std::string MakeTempDir(const char *tag);

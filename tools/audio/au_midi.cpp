@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -53,16 +54,48 @@ const char *AU_GmDrum(int note, int &pitch)
 
 bool AU_ImportMidi(const std::string &path, const AuBank &bank, Song &out, std::string &error)
 {
+    // The chunk structure is checked here, since the library reads a cut-short file as far
+    // as it goes without a word.
     {
         std::ifstream f(path, std::ios::binary);
-        char head[4] = {};
         if (!f) {
             error = "cannot be opened";
             return false;
         }
-        if (!f.read(head, 4) || std::string(head, 4) != "MThd") {
+        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        auto be = [&](std::size_t at, int n) {
+            uint32_t v = 0;
+            for (int i = 0; i < n; i++)
+                v = v << 8 | (uint8_t)bytes[at + (std::size_t)i];
+            return v;
+        };
+        if (bytes.size() < 4 || bytes.compare(0, 4, "MThd") != 0) {
             error = "not a standard MIDI file (no MThd header)";
             return false;
+        }
+        if (bytes.size() < 14) {
+            error = "damaged MIDI data: the header is cut short";
+            return false;
+        }
+        uint32_t headerLength = be(4, 4), format = be(8, 2), tracks = be(10, 2);
+        if (headerLength < 6 || format > 1) {
+            error = format > 1 ? "MIDI type " + std::to_string(format) + " (only types 0 and 1 are read)"
+                               : "damaged MIDI data: short header";
+            return false;
+        }
+        std::size_t at = 8 + headerLength;
+        for (uint32_t t = 0; t < tracks; t++) {
+            if (at + 8 > bytes.size() || bytes.compare(at, 4, "MTrk") != 0) {
+                error = "damaged MIDI data: track " + std::to_string(t + 1) + " of " + std::to_string(tracks) + " is missing";
+                return false;
+            }
+            uint32_t length = be(at + 4, 4);
+            if (length > bytes.size() - at - 8) {
+                error = "damaged MIDI data: track " + std::to_string(t + 1) + " is cut short (" + std::to_string(length) +
+                        " bytes announced, " + std::to_string(bytes.size() - at - 8) + " there)";
+                return false;
+            }
+            at += 8 + length;
         }
     }
     lastLibraryMessage.clear();
