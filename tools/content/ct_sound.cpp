@@ -18,7 +18,7 @@ namespace {
 [[noreturn]] void Fail(const AuErrors &errors)
 {
     for (std::size_t i = 0; i + 1 < errors.list.size(); i++)
-        std::fprintf(stderr, "%s\n", errors.list[i].c_str());
+        std::printf("%s\n", errors.list[i].c_str());
     Quit("%s", errors.list.empty() ? "sound sources do not parse" : errors.list.back().c_str());
 }
 
@@ -127,7 +127,8 @@ std::vector<CtSongSource> CT_MakeSongs(DataSet &ds, const std::string &contentDi
     std::vector<CtSongSource> sources;
     std::vector<int> line(DB_MAXSONGS, 0);
     const std::string index = dir + "index.txt";
-    for (const AuLine &l : AU_Lines(ReadOrFail(index))) {
+    const std::string indexText = ReadOrFail(index);
+    for (const AuLine &l : AU_Lines(indexText)) {
         std::vector<std::string_view> w = AU_Words(l.text);
         int number = 0;
         if (w.size() != 2 || !AU_Int(w[0], 0, DB_MAXSONGS - 1, number)) {
