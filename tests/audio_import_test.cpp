@@ -322,7 +322,7 @@ TEST(ContentImport, AnUnreadableFileStopsTheBuildWithNoSetWritten)
     for (const Case &c : cases) {
         std::string path = dir + "/content/" + c.file;
         WriteFile(path, c.bytes);
-        ProgramResult r = RunProgram(std::string(DROS_BINARY_DIR) + "/mkdata", {"--out", dir + "/set", "--content", dir + "/content"}, dir);
+        ProgramResult r = RunProgram(std::string(DROS_BINARY_DIR) + "/mkdata", {"--out", dir + "/set", "--content", dir + "/content"}, dir, 280);
         EXPECT_NE(r.status, 0) << c.file;
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
         EXPECT_FALSE(fs::exists(dir + "/set/vswap.av4")) << c.file;
