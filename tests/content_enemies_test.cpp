@@ -1,0 +1,130 @@
+// The enemies of the free data set's ten floors, played at the hardest
+// difficulty with the player standing at the start and firing for a while:
+// every kind is there, patrols walk their arrows without ever leaving the
+// map, the woken enemies chase through doors and fight, and all of them die
+// into corpses. Any fault of the level data the actor code stops at (a
+// patrol running off the map, a bad direction) ends the test with its message.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "content/ct_dataset.h"
+#include "frame/dr_start.h"
+#include "game/dr_act1.h"
+#include "game/dr_act2.h"
+#include "game/dr_agent.h"
+#include "game/dr_draw.h"
+#include "game/dr_game.h"
+#include "game/dr_main.h"
+#include "game/dr_play.h"
+#include "game/dr_state.h"
+#include "harness/harness.h"
+
+namespace {
+
+void ThrowingQuit(const char *message) { throw std::runtime_error(message ? message : ""); }
+
+class ContentEnemies : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QuitHook = ThrowingQuit;
+        HarnessOpenScreen(320, 200);
+        HarnessStageDataSet(BuildFreeDataSet(DROS_CONTENT_DIR), "enemies");
+        BuildTables();
+        SetupWalls();
+        NewViewSize(21);
+    }
+    void SetUp() override { QuitHook = ThrowingQuit; }
+};
+
+// One frame of the play loop without the controls: doors, every actor (the
+// player first, standing still), and the 3D view, whose sprite pass wakes
+// the actors it can see.
+void Frame(bool firing)
+{
+    madenoise = firing;
+    tics = 2;
+    MoveDoors();
+    MovePWalls();
+    for (objstruct *ob = player; ob;)
+    {
+        objstruct *current = ob;
+        DoActor(current);
+        ob = current->next;
+    }
+    DrawThreeDView();
+}
+
+TEST_F(ContentEnemies, EveryFloorsEnemiesPatrolFightAndDie)
+{
+    std::map<int, int> spawned, woken;
+    int patrols = 0, patrolsmoved = 0;
+    for (int level = 0; level < NUM_LEVELS; level++)
+    {
+        SCOPED_TRACE(testing::Message() << "floor " << level + 1);
+        NewGame(3, 0);
+        gamestate.mapon = (int16_t)level;
+        loadedgame = false;
+        demorecord = demoplayback = false;
+        SetupGameLevel();
+        godmode = 1;
+        gamestate.weapon = -1;
+
+        struct start { objstruct *ob; int x, y; bool patrol; };
+        std::vector<start> starts;
+        for (objstruct *ob = player->next; ob; ob = ob->next)
+        {
+            if (ob->kind == kind_inert || !(ob->flags & OF_SHOOTABLE))
+                continue;
+            spawned[ob->kind]++;
+            starts.push_back({ob, ob->x, ob->y, ob->state->think == T_Path});
+        }
+
+        for (int frame = 0; frame < 1500; frame++)
+            Frame(frame < 300);
+
+        for (const start &s : starts)
+        {
+            if (s.ob->flags & OF_ATTACKMODE)
+                woken[s.ob->kind]++;
+            if (s.patrol)
+            {
+                patrols++;
+                patrolsmoved += s.ob->x != s.x || s.ob->y != s.y;
+            }
+        }
+
+        // Everyone dies where it stands and becomes a corpse that stays (the
+        // ones far off are woken, or they would not act at all).
+        const int killsbefore = gamestate.killsmade;
+        for (const start &s : starts)
+        {
+            s.ob->active = 1;
+            DamageActor(s.ob, 1000);
+        }
+        for (int frame = 0; frame < 60; frame++)
+            Frame(false);
+        EXPECT_EQ(gamestate.killsmade - killsbefore, (int)starts.size());
+        for (const start &s : starts)
+        {
+            EXPECT_EQ(s.ob->state->next, s.ob->state);
+            EXPECT_EQ(s.ob->state->think, nullptr);
+        }
+    }
+
+    for (int kind : {kind_guard, kind_officer, kind_ss, kind_dog, kind_mutant})
+    {
+        SCOPED_TRACE(testing::Message() << "actor class " << kind);
+        EXPECT_GT(spawned[kind], 0);
+        EXPECT_GT(woken[kind], 0);
+    }
+    // Most patrols are out in the open; a few may start against a wall
+    // and wait there.
+    EXPECT_GT(patrols, 0);
+    EXPECT_GE(patrolsmoved * 10, patrols * 8) << patrolsmoved << " of " << patrols;
+}
+
+} // namespace
