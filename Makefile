@@ -1,15 +1,18 @@
 # Drosvane 3D - the two commands of the README, and a few more.
 #   make play   install what is missing, build, build the data set, start the game
 #   make test   install what is missing, build and run every test (plain and sanitized)
+#   make test-tsan  the sound tests under ThreadSanitizer
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS := sound_thread_test sound_player_test sound_mixer_test sound_digi_test
 FUZZ_BUILD ?= build-fuzz
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build asan data play test test-plain test-asan bench fuzz clean
+.PHONY: all deps build asan data play test test-plain test-asan test-tsan bench fuzz clean
 
 all: build
 
@@ -43,6 +46,14 @@ test-asan: asan
 
 test: test-plain test-asan
 
+# The sound tests only: the audio thread meets the main thread there.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDROS_TSAN=ON -DDROS_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	@for t in $(TSAN_TESTS); do echo "== $$t"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  $(TSAN_BUILD)/tests/$$t --gtest_brief=1 || exit 1; done
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
@@ -55,4 +66,4 @@ fuzz: deps
 	 else echo "no fuzz targets yet"; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

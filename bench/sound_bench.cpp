@@ -1,0 +1,159 @@
+// sound_bench.cpp - the sound manager's two costs: the music hook rendering
+// one second of 44.1 kHz stereo with a busy song and an FM effect going, on
+// every emulator core (core_share = seconds of one core per second of
+// audio), and start-up's conversion of every recording of the data set.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "build/db_audiofile.h"
+#include "build/db_synthetic.h"
+#include "content/ct_sound.h"
+#include "data/kt_ca.h"
+#include "data/kt_pm.h"
+#include "frame/dr_start.h"
+#include "sound/kt_opl.h"
+#include "sound/kt_sd.h"
+
+namespace {
+
+constexpr int BUSY_SONG = 0;
+constexpr int LONG_EFFECT = 30;
+
+// Eight voices with a sounding modulator, each changing its note every few
+// ticks out of step with the others: every channel of the chip works.
+Song BusySong()
+{
+    Song s;
+    auto ev = [&](int reg, int val, int delay) {
+        s.events.push_back({(uint8_t)reg, (uint8_t)val, (uint16_t)delay});
+    };
+    static const int modop[8] = {0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
+    for (int ch = 1; ch <= 8; ch++)
+    {
+        const int m = modop[ch - 1], c = m + 3;
+        ev(0x20 + m, 0x21, 0); ev(0x20 + c, 0x21, 0);
+        ev(0x40 + m, 0x1A, 0); ev(0x40 + c, 0x04, 0);
+        ev(0x60 + m, 0xF3, 0); ev(0x60 + c, 0xF4, 0);
+        ev(0x80 + m, 0x45, 0); ev(0x80 + c, 0x35, 0);
+        ev(0xE0 + m, ch % 3, 0); ev(0xE0 + c, 0, 0);
+        ev(0xC0 + ch, 0x0E, 0);
+    }
+    for (int step = 0; step < 200; step++)
+    {
+        const int ch = 1 + step % 8;
+        const int fnum = 0x158 + (step * 37) % 0x180;
+        ev(0xB0 + ch, (fnum >> 8) | (3 << 2), 0);                // key off
+        ev(0xA0 + ch, fnum & 0xFF, 0);
+        ev(0xB0 + ch, 0x20 | (fnum >> 8) | ((3 + step % 3) << 2), 3 + step % 5);
+    }
+    return s;
+}
+
+// Writes an audio file with the busy song and a one-second effect and loads
+// it, in a scratch directory.
+void StageAudio()
+{
+    static bool staged = false;
+    if (staged)
+        return;
+    staged = true;
+    char dir[] = "/tmp/dros-soundbench-XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0)
+        abort();
+    snprintf(audioext, sizeof audioext, "av4");
+    std::vector<Bytes> chunks(NUMSNDCHUNKS);
+    for (int s = 0; s < NUMSOUNDS; s++)
+    {
+        AdlibSound a;
+        a.priority = 1;
+        a.instrument = {0x21, 0x21, 0x10, 0x00, 0xF4, 0xF3, 0x36, 0x46, 0, 0, 0, 0, 0, 0, 0, 0};
+        a.octave = 4;
+        for (int i = 0; i < (s == LONG_EFFECT ? 140 : 4); i++)
+            a.notes.push_back((uint8_t)(0x40 + (i * 7) % 0x80));
+        chunks[STARTADLIBSOUNDS + s] = DB_AdlibChunk(a);
+    }
+    chunks[STARTMUSIC + BUSY_SONG] = DB_SongChunk(BusySong());
+    DB_AudioFiles files = DB_BuildAudioFiles(chunks);
+    for (const auto &[name, data] : {std::pair{"audiohed.av4", &files.audiohed},
+                                     std::pair{"audiot.av4", &files.audiot}})
+    {
+        FILE *f = fopen(name, "wb");
+        fwrite(data->data(), 1, data->size(), f);
+        fclose(f);
+    }
+    CAL_SetupAudioFile();
+}
+
+void BM_MusicHookOneSecond(benchmark::State &state)
+{
+    const OplCore core = (OplCore)state.range(0);
+    StageAudio();
+    YM3812SetCore(core);
+    SDL_StartSynth(44100);
+    SD_SetMusicMode(smm_AdLib);
+    SD_SetSoundMode(sdm_AdLib);
+    CA_LoadAllSounds();
+    SD_StartMusic(STARTMUSIC + BUSY_SONG);
+
+    // 512 frames a call: the mixer's buffer at the default 2048 bytes.
+    std::vector<int16_t> buffer(512 * 2);
+    for (auto _ : state)
+    {
+        SD_PlaySound(LONG_EFFECT);       // one second of notes
+        for (int done = 0; done < 44100; done += 512)
+        {
+            const int n = std::min(512, 44100 - done);
+            SDL_IMFMusicPlayer(nullptr, (byte *)buffer.data(), n * 4);
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetLabel(YM3812CoreName(core));
+    // One iteration is one second of audio: seconds per iteration = share of a core.
+    state.counters["core_share"] = benchmark::Counter(
+        1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SD_Shutdown();
+    YM3812SetCore(OPL_DEFAULT_CORE);
+}
+BENCHMARK(BM_MusicHookOneSecond)->DenseRange(0, NUMOPLCORES - 1)->Unit(benchmark::kMillisecond);
+
+// Start-up's work for the recordings: every recording of the data set
+// converted to a 44.1 kHz wave image and loaded by the mixer.
+void BM_ConvertAllRecordings(benchmark::State &state)
+{
+    char dir[] = "/tmp/dros-soundconv-XXXXXX";
+    if (!mkdtemp(dir))
+        abort();
+    DataSet ds = DB_SyntheticDataSet();
+    CT_MakeRecordings(ds);
+    WriteDataSet(ds, dir, "av4");
+    if (chdir(dir) != 0)
+        abort();
+    snprintf(extension, sizeof extension, "av4");
+    PM_Startup();
+    if (!SDL_WasInit(SDL_INIT_AUDIO))
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+    param_samplerate = 44100;
+    SD_Startup();
+
+    size_t samples = 0;
+    for (word i = 0; i < NumDigi; i++)
+        samples += DigiList[i].length;
+    for (auto _ : state)
+    {
+        for (word i = 0; i < NumDigi; i++)
+            SD_PrepareSound(i);
+    }
+    state.counters["recordings"] = NumDigi;
+    state.counters["input_seconds"] = samples / 7042.0;
+    SD_Shutdown();
+    PM_Shutdown();
+}
+BENCHMARK(BM_ConvertAllRecordings)->Unit(benchmark::kMillisecond);
+
+} // namespace
