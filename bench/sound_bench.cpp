@@ -130,7 +130,7 @@ void BM_ConvertAllRecordings(benchmark::State &state)
     if (!mkdtemp(dir))
         abort();
     DataSet ds = DB_SyntheticDataSet();
-    CT_MakeRecordings(ds);
+    CT_MakeRecordings(ds, DROS_CONTENT_DIR);
     WriteDataSet(ds, dir, "av4");
     if (chdir(dir) != 0)
         abort();
