@@ -165,6 +165,107 @@ void ConfigSeeds()
     Seed("config", 2, record(4, 0, 1));
 }
 
+// Games as the saved-game loader reads them (the bytes after the slot
+// name), on the fuzzer's own two-room level: the player, a guard walking
+// towards the door, two statics, the door; the second with the door half
+// open and the push wall moving.
+void SaveGameSeeds()
+{
+    for (int n = 0; n < 2; n++)
+    {
+        Bytes b;
+        auto put = [&](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; i++)
+                b.push_back((uint8_t)(v >> (8 * i)));
+        };
+        // Game state: difficulty, level, scores, lives, health, ammo, keys,
+        // three weapons, face, attack, picture, episode, counters, time.
+        put(1, 2); put(0, 2); put(0, 4); put(1200, 4); put(40000, 4);
+        put(3, 2); put(100, 2); put(8, 2); put(0, 2);
+        put(1, 4); put(1, 4); put(1, 4);
+        put(0, 2); put(0, 2); put(0, 2); put(0, 2); put(0, 2);
+        put(n, 2); put(0, 2); put(0, 2); put(1, 2); put(2, 2); put(2, 2);
+        put(350, 4); put(0, 4); put(0, 4); put(0, 1);
+        b.resize(b.size() + 144, 0);                     // level ratios
+        const size_t tiles = b.size();
+        b.resize(tiles + 4096, 0);
+        b[tiles + 6 * 64 + 4] = 0x80;                    // door 0 at (6, 4)
+        const size_t actorat = b.size();
+        b.resize(actorat + 8192, 0);
+        b[actorat + 2 * (8 * 64 + 3)] = 1;               // the guard, list position 1
+        b[actorat + 2 * (8 * 64 + 3) + 1] = 0x80;
+        b.resize(b.size() + 1369 + 37, 0);
+        b[b.size() - 37] = 1;                            // the player's area
+
+        auto actor = [&](uint32_t kind, int32_t state, int x, int y, int angle, int hp, int speed) {
+            put(1, 4); put(0, 2); put(kind, 4); put((uint32_t)state, 4); put(1, 4); put(0, 4);
+            put(0, 4); put((uint32_t)(x << 16) + 0x8000, 4); put((uint32_t)(y << 16) + 0x8000, 4);
+            put(x, 2); put(y, 2); put(0, 1); put(0, 2); put(0, 2); put(0, 4); put(0, 4);
+            put(angle, 2); put(hp, 2); put(speed, 4); put(0, 2); put(0, 2); put(0, 2);
+            put(0, 4); put(0, 4);
+        };
+        actor(1, 0, 2, 2, 90, 100, 0);
+        actor(3, 17, 8, 3, 0, 25, 512);
+        const size_t last = b.size() - 73;
+        put(0xFFFFFFFF, 4);
+        b.insert(b.end(), b.begin() + last + 4, b.begin() + last + 73);
+
+        put(2, 2);                                       // two statics in use
+        for (int i = 0; i < 600; i++)
+        {
+            const int x = i == 0 ? 3 : 4, y = i == 0 ? 5 : 7;
+            if (i < 2)
+            {
+                put(x, 1); put(y, 1); put(i ? 10 : 4, 2); put(x * 64 + y, 4); put(0, 4); put(0, 1);
+            }
+            else
+                b.resize(b.size() + 13, 0);
+        }
+        for (int i = 0; i < 64; i++)
+            put(i == 0 && n ? 0x8000 : 0, 2);            // door positions
+        for (int i = 0; i < 64; i++)
+        {
+            if (i == 0)
+            {
+                put(6, 1); put(4, 1); put(1, 1); put(0, 1); put(n ? 2 : 1, 4); put(0, 2);
+            }
+            else
+                b.resize(b.size() + 10, 0);
+        }
+        // Push wall: state, tile, x, y, direction, position.
+        put(n ? 9 : 0, 2); put(5, 1); put(1, 2); put(8, 2); put(0, 1); put(n ? 4 : 0, 2);
+
+        // The checksum over the summed blocks (the layout of the loader).
+        uint32_t sum = 0;
+        auto block = [&](size_t at, size_t len) {
+            for (size_t i = at; i + 1 < at + len; i++)
+                sum += b[i] ^ b[i + 1];
+        };
+        block(0, 71);
+        block(71, 144);
+        block(tiles, 4096);
+        for (int i = 0; i < 4096; i++)
+            block(actorat + 2 * i, 2);
+        const size_t tail = b.size() - (2 + 7800 + 128 + 640 + 10);
+        block(tail, 2);
+        for (int i = 0; i < 600; i++)
+            block(tail + 2 + 13 * i, 13);
+        block(tail + 7802, 128);
+        block(tail + 7930, 640);
+        const size_t pw = tail + 8570;
+        const int sizes[6] = {2, 1, 2, 2, 1, 2};
+        size_t at = pw;
+        for (int s : sizes)
+        {
+            block(at, (size_t)s);
+            at += (size_t)s;
+        }
+        put(sum, 4);
+        put(n ? 64 : 0, 4);                              // song position
+        Seed("savegame", n, b);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -180,5 +281,6 @@ int main(int argc, char **argv)
     GraphicsSeeds();
     AudioSeeds();
     ConfigSeeds();
+    SaveGameSeeds();
     return 0;
 }
