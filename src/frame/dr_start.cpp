@@ -8,6 +8,7 @@
 
 #include "data/kt_ca.h"
 #include "frame/dr_config.h"
+#include "ui/dr_menu.h"
 #include "game/dr_main.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
@@ -381,8 +382,8 @@ void InitGame()
     CA_Startup();
     US_Startup();
     InitDigiMap();
-    // SetupSaveGames() comes after ReadConfig() with the menus.
     ReadConfig();
+    SetupSaveGames();
     IN_ProcessEvents();
 
     // With M held the jukebox runs here once it exists.

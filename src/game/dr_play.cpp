@@ -14,6 +14,7 @@
 #include "game/dr_state.h"
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
+#include "ui/dr_menu.h"
 #include "video/kt_vh.h"
 #include "video/kt_vl.h"
 #include "ui/kt_us_1.h"
@@ -133,13 +134,7 @@ static void ClearSplitSeam()
 static void DrawPlayScreenSeam() {}
 static bool DebugKeysSeam() { return false; }
 
-static void ControlPanelSeam(ScanCode scan)
-{
-    if (scan == sc_Escape || scan == sc_F10)
-        Quit(nullptr);
-}
-
-static void SetTextColor(byte fore, byte back)
+static void SetPrintColors(byte fore, byte back)
 {
     fontcolor = fore;
     backcolor = back;
@@ -523,8 +518,8 @@ static void EnterMenu(ScanCode scan)
     int offset = StopMusic();
     SD_StopDigitized();
     VL_FadeOut(0, 255, 0, 0, 0, 30);
-    ControlPanelSeam(scan);
-    SetTextColor(0, 15);
+    US_ControlPanel(scan);
+    SetPrintColors(0, 15);
     IN_ClearKeysDown();
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     if (viewsize != 21)
@@ -582,9 +577,9 @@ void CheckKeys()
     {
         SD_StopDigitized();
         ClearSplitSeam();
-        ControlPanelSeam(scan);
+        US_ControlPanel(scan);
         DrawPlayBorderSides();
-        SetTextColor(0, 15);
+        SetPrintColors(0, 15);
         IN_ClearKeysDown();
         return;
     }
@@ -597,7 +592,7 @@ void CheckKeys()
 
     if (Keyboard[sc_Tab] && DebugOk)
     {
-        SetTextColor(0, 15);
+        SetPrintColors(0, 15);
         if (DebugKeysSeam() && viewsize <= 19)
             DrawPlayBorder();
         RecenterMouse();

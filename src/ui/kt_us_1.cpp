@@ -7,6 +7,8 @@
 // back (US_SaveWindow / US_RestoreWindow do it on request).
 #include "ui/kt_us_1.h"
 
+#include "ui/dr_menu.h"
+
 #include "frame/dr_start.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
@@ -280,61 +282,6 @@ static int32_t USL_Now()
     return (int32_t)(SDL_GetTicks() * 7 / 100);
 }
 
-// The menus' combined control reading (keyboard arrows and buttons, then the
-// mouse, then the joystick) until the control panel provides it.
-static void ReadAnyControlSeam(CursorInfo *ci)
-{
-    IN_ReadControl(0, ci);
-    bool mouseused = false;
-    if (mouseenabled && IN_IsInputGrabbed())
-    {
-        int x, y;
-        int buttons = SDL_GetMouseState(&x, &y);
-        int dx = x - (int)(screenWidth / 2), dy = y - (int)(screenHeight / 2);
-        if (dy < -60)
-            ci->dir = dir_North;
-        else if (dy > 60)
-            ci->dir = dir_South;
-        if (dx < -60)
-            ci->dir = dir_West;
-        else if (dx > 60)
-            ci->dir = dir_East;
-        if (dx < -60 || dx > 60 || dy < -60 || dy > 60)
-        {
-            IN_CenterMouse();
-            mouseused = true;
-        }
-        if (buttons & (SDL_BUTTON(1) | SDL_BUTTON(2) | SDL_BUTTON(3)))
-        {
-            ci->button0 = (buttons & SDL_BUTTON(1)) != 0;
-            ci->button1 = (buttons & SDL_BUTTON(3)) != 0;
-            ci->button2 = (buttons & SDL_BUTTON(2)) != 0;
-            ci->button3 = false;
-            mouseused = true;
-        }
-    }
-    if (joystickenabled && !mouseused)
-    {
-        int jx, jy;
-        IN_GetJoyDelta(&jx, &jy);
-        if (jy < -60)
-            ci->dir = dir_North;
-        else if (jy > 60)
-            ci->dir = dir_South;
-        if (jx < -60)
-            ci->dir = dir_West;
-        else if (jx > 60)
-            ci->dir = dir_East;
-        int buttons = IN_JoyButtons();
-        if (buttons)
-        {
-            ci->button0 = (buttons & 1) != 0;
-            ci->button1 = (buttons & 2) != 0;
-            ci->button2 = (buttons & 4) != 0;
-            ci->button3 = (buttons & 8) != 0;
-        }
-    }
-}
 
 char USL_RotateChar(char ch, int dir)
 {
@@ -435,7 +382,7 @@ bool US_LineInput(int x, int y, char *buf, const char *initial, bool allowcancel
     {
         IN_StepEventScript();
         CursorInfo ci;
-        ReadAnyControlSeam(&ci);
+        ReadAnyControl(&ci);
         if (cursorvis)
             USL_XORICursor(x, y, s, cursor);
 
