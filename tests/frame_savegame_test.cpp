@@ -555,6 +555,8 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing)
     patch16("angle -1", OFS_ACTORS + 51, 0xFFFF);
     patch32("waits for a door the level lacks", guard + 18, (uint32_t)(-(doornum + 1)));
     patch32("waits for door 63", guard + 18, (uint32_t)-64);
+    patch32("speed past a tile a tic", guard + 55, 0x10001);
+    patch32("negative speed", guard + 55, (uint32_t)-512);
     // Statics.
     patch16("static index 601", t.laststat, 601);
     patch8("static tile 64", t.statics + 0, 64);

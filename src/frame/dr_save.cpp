@@ -471,6 +471,10 @@ bool CheckActor(const byte *r, bool isplayer, int doors)
         return false;
     if (ob.distance < 0 && -(int64_t)ob.distance - 1 >= doors)
         return false;
+    // Walking moves speed x tics per frame; no kind moves a tile in a tic,
+    // and a larger speed would run the position past the integer range.
+    if (ob.speed < 0 || ob.speed > TILE_UNITS)
+        return false;
     return true;
 }
 
