@@ -342,6 +342,14 @@ void ReadAnyControl(CursorInfo *ci)
     }
 }
 
+// One pass of a menu loop. A script of key events (end-to-end tests) moves
+// on by one frame per pass.
+static void ReadMenuControl(CursorInfo *ci)
+{
+    IN_StepEventScript();
+    ReadAnyControl(ci);
+}
+
 void TicDelay(int count)
 {
     CursorInfo ci;
@@ -349,7 +357,7 @@ void TicDelay(int count)
     do
     {
         SDL_Delay(5);
-        ReadAnyControl(&ci);
+        ReadMenuControl(&ci);
     } while (Now() - start < count && ci.dir != dir_None);
 }
 
@@ -478,7 +486,7 @@ int HandleMenu(CP_iteminfo *info, CP_itemtype *items, void (*cursorhook)(int))
             }
         }
 
-        ReadAnyControl(&ci);
+        ReadMenuControl(&ci);
         if (ci.dir == dir_North)
         {
             EraseGun(info, items, x, y, which);
@@ -592,7 +600,7 @@ int Confirm(const char *text)
     CursorInfo ci;
     do
     {
-        ReadAnyControl(&ci);
+        ReadMenuControl(&ci);
         if (Now() - timer >= 10)
         {
             if (shown)
@@ -1185,7 +1193,7 @@ int CP_ChangeView(int)
     {
         CheckPause();
         SDL_Delay(5);
-        ReadAnyControl(&ci);
+        ReadMenuControl(&ci);
         if (ci.dir == dir_South || ci.dir == dir_West)
         {
             if (--newview < 4)
@@ -1514,7 +1522,7 @@ int MouseSensitivity(int)
     while (true)
     {
         SDL_Delay(5);
-        ReadAnyControl(&ci);
+        ReadMenuControl(&ci);
         bool changed = false;
         if ((ci.dir == dir_North || ci.dir == dir_West) && mouseadjustment)
         {
@@ -1752,9 +1760,9 @@ void DefineJoyBtns() { EnterCtrlData(5, &allallowed, DrawCustJoy, PrintCustJoy, 
 void DefineKeyBtns() { EnterCtrlData(8, &allallowed, DrawCustKeybd, PrintCustKeybd, ctrl_keybuttons); }
 void DefineKeyMove() { EnterCtrlData(10, &allallowed, DrawCustKeys, PrintCustKeys, ctrl_keymove); }
 
-// Moves the button index a from whichever of the first four buttons held it
-// to button b: a button does one thing, and the action keeps one button.
-static void Rebind(int32_t *table, int b, int32_t a)
+// Moves action a from whichever of the first four buttons held it to button
+// b: the action keeps one button, and b gives up what it did before.
+void BindControlButton(int32_t *table, int b, int32_t a)
 {
     for (int i = 0; i < 4; i++)
         if (table[i] == a)
@@ -1795,7 +1803,7 @@ void EnterCtrlData(int index, CustomCtrls *allowedcols, void (*drawrow)(int), vo
         }
 
         SDL_Delay(5);
-        ReadAnyControl(&ci);
+        ReadMenuControl(&ci);
         if (type <= ctrl_joystick && (Keyboard[sc_Return] || Keyboard[sc_Control] || Keyboard[sc_Alt]))
         {
             // Keyboard buttons never start a mouse or joystick binding.
@@ -1841,7 +1849,7 @@ void EnterCtrlData(int index, CustomCtrls *allowedcols, void (*drawrow)(int), vo
                     else if (buttons == 4) b = 2;
                     if (b >= 0)
                     {
-                        Rebind(buttonmouse, b, order[column]);
+                        BindControlButton(buttonmouse, b, order[column]);
                         SD_PlaySound(SND_BOUND);
                         done = true;
                     }
@@ -1849,12 +1857,12 @@ void EnterCtrlData(int index, CustomCtrls *allowedcols, void (*drawrow)(int), vo
                 }
                 case ctrl_joystick:
                 {
-                    ReadAnyControl(&ci);
+                    ReadMenuControl(&ci);
                     const bool held[4] = {ci.button0, ci.button1, ci.button2, ci.button3};
                     for (int b = 0; b < 4 && !done; b++)
                         if (held[b])
                         {
-                            Rebind(buttonjoy, b, order[column]);
+                            BindControlButton(buttonjoy, b, order[column]);
                             SD_PlaySound(SND_BOUND);
                             done = true;
                         }
@@ -1882,7 +1890,7 @@ void EnterCtrlData(int index, CustomCtrls *allowedcols, void (*drawrow)(int), vo
 
                 if (!done)
                 {
-                    ReadAnyControl(&ci);
+                    ReadMenuControl(&ci);
                     if (Keyboard[sc_Escape] || (type != ctrl_joystick && ci.button1))
                     {
                         SD_PlaySound(SND_ESCAPE);
@@ -1907,7 +1915,7 @@ void EnterCtrlData(int index, CustomCtrls *allowedcols, void (*drawrow)(int), vo
             SD_PlaySound(SND_HALFSTEP);
             redraw = true;
             do
-                ReadAnyControl(&ci);
+                ReadMenuControl(&ci);
             while (ci.dir != dir_None);
             IN_ClearKeysDown();
         }

@@ -108,5 +108,7 @@ void DefineMouseBtns();
 void DefineJoyBtns();
 void DefineKeyBtns();
 void DefineKeyMove();
+// Binds mouse or joystick button b (0..3) of the table to action a.
+void BindControlButton(int32_t *table, int b, int32_t a);
 void EnterCtrlData(int index, CustomCtrls *allowedcols, void (*drawrow)(int),
                    void (*printcol)(int), int type);
