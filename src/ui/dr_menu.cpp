@@ -63,12 +63,10 @@ int32_t redrawitem = 1, lastitem = -1;
 
 // ---- hand-overs to layers that are not in yet -----------------------------------------
 //
-// The play screen and the high-score table come with the game loop, the
-// release of a song's chunk with the sound manager.
+// The play screen and the high-score table come with the game loop.
 
 void DrawPlayScreenSeam() { DrawPlayBorder(); }
 void DrawHighScoresSeam() {}
-void ReleaseMusicSeam(int /*chunk*/) {}
 
 void RedrawStatusBar()
 {
@@ -630,14 +628,14 @@ int StartCPMusic(int song)
 {
     lastmusic = song;
     const int offset = SD_MusicOff();
-    ReleaseMusicSeam(STARTMUSIC + song);
+    SD_ReleaseMusic(STARTMUSIC + song);
     SD_StartMusic(STARTMUSIC + song);
     return offset;
 }
 
 void FreeMusic()
 {
-    ReleaseMusicSeam(STARTMUSIC + lastmusic);
+    SD_ReleaseMusic(STARTMUSIC + lastmusic);
 }
 
 void CheckPause()
