@@ -1,15 +1,24 @@
-// dr_game.cpp - the world arrays and level setup.
+// dr_game.cpp - the world arrays and level setup; the game
+// loop that carries a game from floor to floor, the death sequence and the
+// play screen.
 #include "game/dr_game.h"
 #include "game/dr_act1.h"
 #include "game/dr_act2.h"
 #include "game/dr_agent.h"
+#include "game/dr_draw.h"
 #include "game/dr_main.h"
 #include "game/dr_play.h"
 #include "data/kt_ca.h"
 #include "frame/dr_start.h"
 #include "ui/kt_us_1.h"
+#include "input/kt_in.h"
+#include "sound/kt_sd.h"
+#include "ui/dr_inter.h"
+#include "video/kt_vh.h"
 #include "video/kt_vl.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 byte       tilemap[MAPSIZE][MAPSIZE];
@@ -349,4 +358,286 @@ void DrawPlayBorderSides()
 // full-screen view simply stays uncovered.
 void ShowActStatus()
 {
+}
+
+// ---- game loop --------------------------------------------------------------------------
+
+const int32_t ElevatorBackTo[NUM_EPISODES] = {1, 1, 7, 3, 5, 3};
+int  lastgamemusicoffset;
+void (*PlayLevelHook)() = PlayLoop;
+
+constexpr int SECRET_LEVEL      = 9;
+constexpr int PLAYERDEATHSND    = 9;
+constexpr int DEATH_RED         = 4;
+constexpr int STARTING_AMMO     = 8;
+
+// ---- hand-overs to layers that are not in yet ------------------------------------------
+//
+// Demo recording, the text pages and the menus follow later; until they are
+// in, their steps are skipped.
+
+static void FinishDemoRecordSeam() {}
+static void IntermissionTextSeam() {}
+static void ViewScoresMenuItemSeam() {}
+
+static void SetTextColor(byte fore, byte back)
+{
+    fontcolor = fore;
+    backcolor = back;
+}
+
+void DrawPlayScreen()
+{
+    const int px = (int)scaleFactor, sw = (int)screenWidth, sh = (int)screenHeight;
+    VWB_DrawPicScaledCoord((sw - 320 * px) / 2, sh - STATUS_BAR_LINES * px, STATUSBARPIC);
+    DrawPlayBorder();
+    DrawFace();
+    DrawHealth();
+    DrawLives();
+    DrawLevel();
+    DrawAmmo();
+    DrawKeys();
+    DrawWeapon();
+    DrawScore();
+}
+
+// ---- death -----------------------------------------------------------------------------
+
+int DeathTurnTarget(const objstruct *who, const objstruct *killer)
+{
+    if (!killer)
+    {
+        int target = who->angle + 180;
+        return target >= ANGLE_STEPS ? target - ANGLE_STEPS : target;
+    }
+    // World y grows southwards while angles count counter-clockwise.
+    const double dx = (double)killer->x - who->x;
+    const double dy = (double)who->y - killer->y;
+    float a = (float)atan2(dy, dx);
+    if (a < 0)
+        a = (float)(a + 6.283185314);
+    int target = (int)(a / 6.283185314 * ANGLE_STEPS);
+    return target >= ANGLE_STEPS ? target - ANGLE_STEPS : target;
+}
+
+DeathTurn StartDeathTurn(int angle, int target)
+{
+    int counter, clockwise;
+    if (angle > target)
+    {
+        counter = angle - target;
+        clockwise = ANGLE_STEPS - angle + target;
+    }
+    else
+    {
+        clockwise = target - angle;
+        counter = angle + ANGLE_STEPS - target;
+    }
+    DeathTurn turn;
+    turn.target = target;
+    if (clockwise < counter)
+    {
+        turn.up = true;
+        turn.running = angle > target ? angle - ANGLE_STEPS : angle;
+    }
+    else
+    {
+        turn.up = false;
+        turn.running = angle < target ? angle + ANGLE_STEPS : angle;
+    }
+    return turn;
+}
+
+int DeathTurnStep(DeathTurn &turn, int frametics)
+{
+    int change;
+    if (turn.up)
+    {
+        change = 2 * frametics;
+        if (turn.running + change > turn.target)
+            change = turn.target - turn.running;
+    }
+    else
+    {
+        change = -2 * frametics;
+        if (turn.running + change < turn.target)
+            change = turn.target - turn.running;
+    }
+    turn.running += change;
+    return change;
+}
+
+bool DeathTurnDone(const DeathTurn &turn)
+{
+    return turn.running == turn.target;
+}
+
+void Died()
+{
+    if (screenfaded)
+    {
+        ThreeDRefresh();
+        VL_FadeIn(0, 255, gamepal, 30);
+    }
+
+    gamestate.weapon = -1;
+    SD_PlaySound(PLAYERDEATHSND);
+
+    DeathTurn turn = StartDeathTurn(player->angle, DeathTurnTarget(player, killerobj));
+    do
+    {
+        int angle = player->angle + DeathTurnStep(turn, tics);
+        if (angle >= ANGLE_STEPS)
+            angle -= ANGLE_STEPS;
+        else if (angle < 0)
+            angle += ANGLE_STEPS;
+        player->angle = (int16_t)angle;
+        ThreeDRefresh();
+        CalcTics();
+    } while (!DeathTurnDone(turn));
+
+    FinishPaletteShifts();
+    if (usedoublebuffering)
+        VH_UpdateScreen();
+
+    VL_BarScaledCoord(viewscreenx, viewscreeny, viewwidth, viewheight, DEATH_RED);
+    IN_ClearKeysDown();
+    FizzleFade(screenBuffer, viewscreenx, viewscreeny, viewwidth, viewheight, 70, false);
+    IN_UserInput(100);
+    SD_WaitSoundDone();
+    SD_StopDigitized();
+
+    gamestate.lives--;
+    if (gamestate.lives < 0)
+        return;
+
+    gamestate.health = 100;
+    gamestate.weapon = gamestate.topweapon = gamestate.pickedweapon = weapon_pistol;
+    gamestate.ammo = STARTING_AMMO;
+    gamestate.keys = 0;
+    pwallpos = pwallstate = 0;
+    gamestate.attackstep = gamestate.attacktics = gamestate.weaponpic = 0;
+    if (viewsize != 21)
+    {
+        DrawKeys();
+        DrawWeapon();
+        DrawAmmo();
+        DrawHealth();
+        DrawFace();
+        DrawLives();
+    }
+}
+
+// ---- the loop --------------------------------------------------------------------------
+
+// The floor after a finished one: back from the secret floor, into it
+// through the secret exit, else on to the next.
+int NextFloor(int floor, int episode, bool secretexit)
+{
+    if (floor == SECRET_LEVEL)
+        return ElevatorBackTo[episode >= 0 && episode < NUM_EPISODES ? episode : 0];
+    if (secretexit)
+        return SECRET_LEVEL;
+    return floor + 1;
+}
+
+void GameLoop()
+{
+    bool died;
+restartgame:
+    SD_StopDigitized();
+    SetTextColor(0, 15);
+    VL_FadeOut(0, 255, 0, 0, 0, 30);
+    DrawPlayScreen();
+    died = false;
+
+    for (;;)
+    {
+        if (!loadedgame)
+            gamestate.score = gamestate.levelscore;
+        if (!died || viewsize != 21)
+            DrawScore();
+        startgame = false;
+        if (!loadedgame)
+            SetupGameLevel();
+
+        DrawLevel();
+        ingame = true;
+        if (loadedgame)
+        {
+            ContinueMusic(lastgamemusicoffset);
+            loadedgame = false;
+        }
+        else
+            StartMusic();
+
+        if (died)
+        {
+            died = false;
+            fizzlein = true;
+        }
+        else
+            PreloadGraphics();
+
+        PlayLevelHook();
+
+        StopMusic();
+        ingame = false;
+        if (demorecord && playstate != play_warped)
+            FinishDemoRecordSeam();
+
+        if (startgame || loadedgame)
+            goto restartgame;
+
+        switch (playstate)
+        {
+        case play_completed:
+        case play_secretlevel:
+            if (viewsize == 21)
+                DrawPlayScreen();
+            gamestate.keys = 0;
+            DrawKeys();
+            VL_FadeOut(0, 255, 0, 0, 0, 30);
+            SD_StopDigitized();
+            LevelCompleted();
+            if (viewsize == 21)
+                DrawPlayScreen();
+            gamestate.levelscore = gamestate.score;
+            if (gamestate.mapon != SECRET_LEVEL && playstate != play_secretlevel)
+                IntermissionTextSeam();
+            gamestate.mapon = (int16_t)NextFloor(gamestate.mapon, gamestate.episode,
+                                                 playstate == play_secretlevel);
+            break;
+
+        case play_died:
+            Died();
+            died = true;
+            if (gamestate.lives >= 0)
+                break;
+            VL_FadeOut(0, 255, 0, 0, 0, 30);
+            if (screenHeight % 200 != 0)
+                VL_ClearScreen(0);
+            SD_StopDigitized();
+            CheckHighScore(gamestate.score, (uint16_t)(gamestate.mapon + 1));
+            ViewScoresMenuItemSeam();
+            return;
+
+        case play_victorious:
+            if (viewsize == 21)
+                DrawPlayScreen();
+            VL_FadeOut(0, 255, 0, 0, 0, 30);
+            SD_StopDigitized();
+            Victory();
+            SD_StopDigitized();
+            CheckHighScore(gamestate.score, (uint16_t)(gamestate.mapon + 1));
+            ViewScoresMenuItemSeam();
+            return;
+
+        default:
+            if (viewsize == 21)
+                DrawPlayScreen();
+            SD_StopDigitized();
+            break;
+        }
+    }
 }

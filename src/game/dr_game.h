@@ -144,6 +144,38 @@ void DrawStatusBorder(byte color);
 // Status panel over a full-screen view (drawn while Tab is held).
 void ShowActStatus();
 
+void DrawPlayScreen();
+
+// ---- game loop ------------------------------------------------------------------
+
+constexpr int NUM_EPISODES = 6;
+// The floor to go on with after the secret floor, per episode.
+extern const int32_t ElevatorBackTo[NUM_EPISODES];
+extern int  lastgamemusicoffset;    // song position to resume after a load
+
+// What plays one level; tests put a scripted outcome in its place.
+extern void (*PlayLevelHook)();
+
+// Runs a game from the floor in gamestate until game over or victory.
+void GameLoop();
+void Died();
+int  NextFloor(int floor, int episode, bool secretexit);
+
+// The death turn: the angle the dead player turns to (towards the killer,
+// or straight back without one) and the turn there the shorter way at 2
+// degrees per tic. running counts past 0 and 360 so the target is reached
+// exactly.
+struct DeathTurn
+{
+    int  running;
+    int  target;
+    bool up;                        // the angle grows
+};
+int       DeathTurnTarget(const objstruct *who, const objstruct *killer);
+DeathTurn StartDeathTurn(int angle, int target);
+int       DeathTurnStep(DeathTurn &turn, int frametics);    // the change of angle
+bool      DeathTurnDone(const DeathTurn &turn);
+
 // The replacement code for an ambush tile: the area code of its west,
 // south, north or east neighbour (in that order of preference), else 106.
 word AmbushAreaCode(int x, int y);

@@ -1,8 +1,5 @@
 // dr_main.cpp - the game state record and new game, the view geometry and
 // projection tables, and the attract loop.
-//
-// Until the title, demos and menus exist, the loop plays the chosen level
-// over and over; Escape or closing the window ends the program.
 #include "game/dr_main.h"
 #include "frame/dr_start.h"
 #include "video/kt_vl.h"
@@ -188,45 +185,26 @@ void ShowViewSize(int size)
 
 // ---- attract loop -------------------------------------------------------------
 //
-// Until the title, demos and menus exist, the program shows the chosen
-// level (--keplevel, default the first) from the player's start above the
-// status bar, revealed with the fizzle fade, and plays it; when the level
-// ends it starts again from the player's start.
+// With the level warp the program plays one game from the chosen floor and
+// quits when it ends. Until the title screens, demos and menus exist the
+// plain start does the same from the first floor, one game after another;
+// Escape or closing the window ends the program.
 
-static void ShowLevelView()
+static void PlayGameFrom(int level)
 {
-    NewGame(param_difficulty, 0);
-    gamestate.mapon = (int16_t)(param_keplevel >= 0 ? param_keplevel : 0);
-    SetupGameLevel();
-
-    VL_ClearScreen(bordercol);
-    CA_CacheGrChunk(STATUSBARPIC);
-    VWB_DrawPicScaledCoord(((int)screenWidth - 320 * (int)scaleFactor) / 2,
-                           (int)screenHeight - STATUS_BAR_LINES * (int)scaleFactor, STATUSBARPIC);
-    DrawPlayBorder();
-    DrawFace();
-    DrawHealth();
-    DrawLives();
-    DrawLevel();
-    DrawAmmo();
-    DrawKeys();
-    DrawWeapon();
-    DrawScore();
-
-    fizzlein = true;
-    ThreeDRefresh();
+    NewGame(param_difficulty, level / NUM_LEVELS);
+    gamestate.mapon = (int16_t)(level % NUM_LEVELS);
+    GameLoop();
 }
 
 void DemoLoop()
 {
-    // The level is played until it ends, then starts again from the top.
-    for (;;)
+    if (param_keplevel != -1)
     {
-        ShowLevelView();
-        startgame = false;
-        StartMusic();
-        ingame = true;
-        PlayLoop();
-        ingame = false;
+        param_nowait = true;
+        PlayGameFrom(param_keplevel);
+        Quit(nullptr);
     }
+    for (;;)
+        PlayGameFrom(0);
 }
