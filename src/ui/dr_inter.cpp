@@ -133,6 +133,14 @@ void RK_Breathe()
     }
 }
 
+// A key or button during a count; a scripted run counts each step of a
+// count, and each pass of the waits, as one of its frames.
+static bool TallyAck()
+{
+    IN_StepEventScript();
+    return IN_CheckAck();
+}
+
 static void BreatheWhileSoundPlays()
 {
     while (SD_SoundPlaying())
@@ -240,7 +248,7 @@ static bool CountRatio(int row, int32_t ratio, int32_t &shownbonus)
         if (!usedoublebuffering || (i & 1) == 0)
             VH_UpdateScreen();
         BreatheWhileSoundPlays();
-        if (IN_CheckAck())
+        if (TallyAck())
             return false;
     }
     if (ratio >= 100)
@@ -278,7 +286,7 @@ static bool CountTimeBonus(int32_t timebonus)
         if (!usedoublebuffering || i % 10 == 0)
             VH_UpdateScreen();
         BreatheWhileSoundPlays();
-        if (IN_CheckAck())
+        if (TallyAck())
             return false;
     }
     VH_UpdateScreen();
@@ -353,12 +361,8 @@ void LevelCompleted()
     VH_UpdateScreen();
     lastBreathTime = Now();
     IN_StartAck();
-    while (!IN_CheckAck())
-    {
-        // A scripted run counts each pass of this wait as one of its frames.
-        IN_StepEventScript();
+    while (!TallyAck())
         RK_Breathe();
-    }
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     DrawPlayBorder();
     ReleaseTallyPictures();
