@@ -11,6 +11,7 @@
 #include "game/dr_agent.h"
 #include "game/dr_def.h"
 #include "game/dr_game.h"
+#include "game/dr_play.h"
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
 #include "ui/kt_us_1.h"
@@ -25,11 +26,15 @@
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// The menus own the menu songs, the menu screen helpers, the "Save Game"
-// item and the text pages. Until they are in: no menu music, the two screen
-// helpers drawn here, no end text.
+// The menus own the menu songs, the menu screen helpers and the "Save Game"
+// item; the text pages come later. Until they are in: the song started
+// directly, the two screen helpers drawn here, no end text.
 
-static void StartCPMusicSeam(int /*song*/) {}
+static void StartCPMusicSeam(int song)
+{
+    SD_MusicOff();
+    SD_StartMusic(FIRST_MUSIC_CHUNK + song);
+}
 static void DisableSaveGameSeam() {}
 static void EndTextSeam() {}
 
