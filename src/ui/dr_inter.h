@@ -66,7 +66,8 @@ void Victory();
 constexpr int MaxScores   = 7;
 constexpr int MaxHighName = 57;          // characters of a name, plus its terminator
 
-#pragma pack(push, 1)
+// In memory the natural layout; the configuration file stores the 66-byte
+// record field by field.
 struct HighScore
 {
     char     name[MaxHighName + 1];
@@ -74,8 +75,6 @@ struct HighScore
     uint16_t floorreached;
     uint16_t episode;
 };
-#pragma pack(pop)
-static_assert(sizeof(HighScore) == 66, "a high-score entry is 66 bytes in the file");
 
 // Best first. The configuration file stores it between runs.
 extern HighScore Scores[MaxScores];
