@@ -123,9 +123,11 @@ void BM_MusicHookOneSecond(benchmark::State &state)
 BENCHMARK(BM_MusicHookOneSecond)->DenseRange(0, NUMOPLCORES - 1)->Unit(benchmark::kMillisecond);
 
 // Start-up's work for the recordings: every recording of the data set
-// converted to a 44.1 kHz wave image and loaded by the mixer.
+// converted to a 44.1 kHz wave image and loaded by the mixer (argument 0),
+// or the conversion alone, without a mixer to load the images (argument 1).
 void BM_ConvertAllRecordings(benchmark::State &state)
 {
+    const bool mixer = state.range(0) == 0;
     char dir[] = "/tmp/dros-soundconv-XXXXXX";
     if (!mkdtemp(dir))
         abort();
@@ -136,10 +138,18 @@ void BM_ConvertAllRecordings(benchmark::State &state)
         abort();
     snprintf(extension, sizeof extension, "av4");
     PM_Startup();
-    if (!SDL_WasInit(SDL_INIT_AUDIO))
-        SDL_InitSubSystem(SDL_INIT_AUDIO);
     param_samplerate = 44100;
-    SD_Startup();
+    if (mixer)
+    {
+        if (!SDL_WasInit(SDL_INIT_AUDIO))
+            SDL_InitSubSystem(SDL_INIT_AUDIO);
+        SD_Startup();
+    }
+    else
+    {
+        sd_samplerate = 44100;
+        SDL_SetupDigi();
+    }
 
     size_t samples = 0;
     for (word i = 0; i < NumDigi; i++)
@@ -149,11 +159,13 @@ void BM_ConvertAllRecordings(benchmark::State &state)
         for (word i = 0; i < NumDigi; i++)
             SD_PrepareSound(i);
     }
+    state.SetLabel(mixer ? "converted and loaded" : "converted");
     state.counters["recordings"] = NumDigi;
     state.counters["input_seconds"] = samples / 7042.0;
     SD_Shutdown();
+    SDL_ShutdownDigi();
     PM_Shutdown();
 }
-BENCHMARK(BM_ConvertAllRecordings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAllRecordings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

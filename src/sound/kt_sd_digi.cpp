@@ -165,7 +165,11 @@ int32_t SDL_ConvertedLength(longword length, int32_t rate)
     return (int32_t)((double)length * rate / ORIGSAMPLERATE);
 }
 
-int16_t SDL_GetSample(float p, const byte *samples, int32_t length)
+namespace {
+
+// The three-point interpolation at source position p (quadratic Lagrange
+// around the sample at p's integer part, in 32-bit floats).
+inline int16_t InterpolateAt(float p, const byte *samples, int32_t length)
 {
     int32_t k = (int32_t)p;
     if (k >= length)                     // a rounded position never leaves the recording
@@ -182,6 +186,28 @@ int16_t SDL_GetSample(float p, const byte *samples, int32_t length)
         return -32768;
     return (int16_t)scaled;
 }
+
+} // namespace
+
+int16_t SDL_GetSample(float p, const byte *samples, int32_t length)
+{
+    return InterpolateAt(p, samples, length);
+}
+
+namespace {
+
+// The samples of one recording at the output rate. Source and destination
+// never overlap; saying so lets the loop keep the source in registers.
+void SDL_ConvertSamples(const byte *__restrict src, int32_t length, int16_t *__restrict dst, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+    {
+        const float pos = (float)((double)length * i / n);
+        dst[i] = (int16_t)SDL_SwapLE16((Uint16)InterpolateAt(pos, src, length));
+    }
+}
+
+} // namespace
 
 void SD_PrepareSound(int which)
 {
@@ -217,11 +243,7 @@ void SD_PrepareSound(int which)
     Put16(p, 16);
     PutTag(p, "data");
     Put32(p, 2 * (uint32_t)n);
-    for (int32_t i = 0; i < n; i++)
-    {
-        const float pos = (float)((double)length * i / n);
-        Put16(p, (uint16_t)SDL_GetSample(pos, orig, (int32_t)length));
-    }
+    SDL_ConvertSamples(orig, (int32_t)length, (int16_t *)p, n);
 
     free(SoundBuffers[which]);
     SoundBuffers[which] = wave;
