@@ -9,6 +9,7 @@
 #include "game/dr_main.h"
 #include "game/dr_play.h"
 #include "data/kt_ca.h"
+#include "frame/dr_save.h"
 #include "frame/dr_start.h"
 #include "ui/kt_us_1.h"
 #include "input/kt_in.h"
@@ -363,7 +364,6 @@ void ShowActStatus()
 // ---- game loop --------------------------------------------------------------------------
 
 const int32_t ElevatorBackTo[NUM_EPISODES] = {1, 1, 7, 3, 5, 3};
-int  lastgamemusicoffset;
 void (*PlayLevelHook)() = PlayLoop;
 
 constexpr int SECRET_LEVEL      = 9;

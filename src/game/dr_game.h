@@ -151,7 +151,6 @@ void DrawPlayScreen();
 constexpr int NUM_EPISODES = 6;
 // The floor to go on with after the secret floor, per episode.
 extern const int32_t ElevatorBackTo[NUM_EPISODES];
-extern int  lastgamemusicoffset;    // song position to resume after a load
 
 // What plays one level; tests put a scripted outcome in its place.
 extern void (*PlayLevelHook)();
