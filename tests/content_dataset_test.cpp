@@ -7,16 +7,22 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "audio/au_effects.h"
+#include "audio/au_song.h"
+#include "build/db_audiofile.h"
 #include "build/db_dataset.h"
 #include "content/ct_check.h"
 #include "content/ct_dataset.h"
 #include "content/ct_demo.h"
 #include "content/ct_level.h"
+#include "content/ct_sound.h"
 #include "content/ct_texts.h"
 #include "data/kt_ca.h"
 #include "data/kt_pm.h"
@@ -300,6 +306,94 @@ TEST_F(ContentDataSet, MapsReadBackAndPassTheLevelCheck)
         for (const CtProblem &p : CT_CheckLevel(planes, CT_RulesOf(levels_[m])))
             found += CT_FormatProblem("map " + std::to_string(m), p) + "\n";
         EXPECT_TRUE(found.empty()) << found;
+    }
+}
+
+TEST_F(ContentDataSet, SoundsReadBackAsTheEngineNeedsThem)
+{
+    CA_Startup();
+    PM_Startup();
+    // Effects: the header as the effect player reads it, under the engine's rules; the
+    // PC-speaker rendition as long as the FM one, with the same priority.
+    std::array<AdlibSound, DB_NUMSOUNDS> fx{};
+    for (int s = 0; s < NUMSOUNDS; s++) {
+        CA_CacheAdlibSoundChunk(STARTADLIBSOUNDS + s);
+        const AdLibSound *a = (const AdLibSound *)audiosegs[STARTADLIBSOUNDS + s];
+        ASSERT_NE(a, nullptr) << s;
+        fx[(std::size_t)s].priority = a->common.priority;
+        std::memcpy(fx[(std::size_t)s].instrument.data(), &a->inst, 16);
+        fx[(std::size_t)s].octave = a->block;
+        fx[(std::size_t)s].notes.assign(a->data, a->data + a->common.length);
+        CA_CacheAudioChunk(STARTPCSOUNDS + s);
+        const SoundCommon *pc = (const SoundCommon *)audiosegs[STARTPCSOUNDS + s];
+        EXPECT_EQ(pc->length, a->common.length) << s;
+        EXPECT_EQ(pc->priority, a->common.priority) << s;
+    }
+    std::string broken;
+    for (const std::string &e : AU_CheckEffects(fx))
+        broken += e + "\n";
+    EXPECT_EQ(broken, "");
+
+    // Songs the game plays: at least 45 s before the loop, several voices, only channels
+    // 1-8, and every key-on after a frequency for its channel.
+    for (int m : ctPlayedSongs) {
+        int32_t size = CA_CacheAudioChunk(STARTMUSIC + m);
+        const byte *c = audiosegs[STARTMUSIC + m];
+        int length = Word(c);
+        ASSERT_GT(length, 0) << "song " << m;
+        ASSERT_LE(length, size - 2) << "song " << m;
+        Song song;
+        for (int i = 2; i + 3 < 2 + length; i += 4)
+            song.events.push_back({c[i], c[i + 1], (uint16_t)Word(c + i + 2)});
+        EXPECT_GE(AU_SongTicks(song), (uint32_t)(CT_MIN_SONG_SECONDS * 700)) << "song " << m;
+        unsigned channels = AU_SongChannels(song);
+        EXPECT_EQ(channels & 1u, 0u) << "song " << m;
+        EXPECT_GE(__builtin_popcount(channels), 4) << "song " << m;
+        bool freq[9] = {};
+        for (const MusicEvent &e : song.events) {
+            if (e.reg >= 0xA1 && e.reg <= 0xA8)
+                freq[e.reg - 0xA0] = true;
+            if (e.reg >= 0xB1 && e.reg <= 0xB8 && (e.val & 0x20)) {
+                EXPECT_TRUE(freq[e.reg - 0xB0]) << "song " << m;
+            }
+        }
+    }
+
+    // Recordings: the 48 of the list, each between a tenth of a second and four seconds.
+    const byte *info = PM_GetPage(ChunksInFile - 1);
+    for (int r = 0; r < CT_RECORDINGS; r++) {
+        int start = PMSoundStart + Word(info + 4 * r);
+        int end = r + 1 < PM_GetPageSize(ChunksInFile - 1) / 4 ? PMSoundStart + Word(info + 4 * r + 4) : ChunksInFile - 1;
+        int bytes = 0;
+        for (int page = start; page < end; page++)
+            bytes += PM_GetPageSize(page);
+        EXPECT_GE(bytes, 704) << ctRecordings[r].name;
+        EXPECT_LE(bytes, 4 * 7042 + 1) << ctRecordings[r].name;
+    }
+}
+
+TEST_F(ContentDataSet, SoundsBuildTheSameBytesAgain)
+{
+    // The shared set was built by another process; a fresh build of the sounds gives the
+    // same audio file, byte for byte, and the same recording samples.
+    QuitHook = ThrowingQuit;
+    DataSet ds;
+    CT_MakeEffects(ds, DROS_CONTENT_DIR);
+    CT_MakeRecordings(ds, DROS_CONTENT_DIR);
+    CT_MakeSongs(ds, DROS_CONTENT_DIR);
+    DB_AudioFiles files = DB_BuildAudioFiles(DB_AudioChunksOf(ds));
+    auto read = [](const char *name) {
+        std::ifstream f(name, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(read("audiohed.av4") == files.audiohed);
+    EXPECT_TRUE(read("audiot.av4") == files.audiot);
+    PM_Startup();
+    const byte *first = PM_GetPage(PMSoundStart);
+    std::size_t at = 0;
+    for (const Recording &r : ds.recordings) {
+        ASSERT_EQ(std::memcmp(first + at, r.samples.data(), r.samples.size()), 0);
+        at += r.samples.size();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ct_budget.h"
 #include "content/ct_check.h"
 #include "content/ct_level.h"
 #include "content/ct_mapfile.h"
@@ -13,11 +14,14 @@ namespace {
 
 void Usage()
 {
-    std::puts("Usage: levelcheck [--content DIR] [--legend FILE] [--stats] [FILE ...]\n"
+    std::puts("Usage: levelcheck [--content DIR] [--legend FILE] [--stats] [--budget] [FILE ...]\n"
               "  Without files: checks the ten level sources of the content directory.\n"
               "  FILE.lvl     a level source (drawn with the shared legend, see legend.txt)\n"
               "  maphead.EXT  every map of maphead.EXT and gamemaps.EXT beside it (map 8 must end\n"
-              "               in victory, every other map with an exit switch)");
+              "               in victory, every other map with an exit switch)\n"
+              "  --stats      also areas, doors, objects and enemies per difficulty\n"
+              "  --budget     also the combat budget per difficulty: enemies and their hit points,\n"
+              "               the rounds offered (12 hit points each), expected damage and health");
 }
 
 bool EndsWith(const std::string &s, const std::string &tail)
@@ -32,6 +36,8 @@ std::string Base(const std::string &path)
 }
 
 // Prints the findings of one level; returns true when there were none.
+bool showBudget = false;
+
 bool Report(const std::string &name, const CtPlanes &planes, const CtCheckRules &rules, bool stats)
 {
     std::vector<CtProblem> problems = CT_CheckLevel(planes, rules);
@@ -42,6 +48,14 @@ bool Report(const std::string &name, const CtPlanes &planes, const CtCheckRules 
         std::printf("%s: %d areas, %d doors, %d statics, %d treasures, %d secrets, enemies %d/%d/%d/%d\n",
                     name.c_str(), s.areas, s.doors, s.statics, s.treasures, s.secrets,
                     s.enemies[0], s.enemies[1], s.enemies[2], s.enemies[3]);
+    }
+    if (showBudget) {
+        std::array<CtBudget, 4> b = CT_CombatBudget(planes);
+        for (int d = 0; d < 4; d++)
+            std::printf("%s: difficulty %d: %3d enemies %5d hit points, %3d rounds %5d damage %s; "
+                        "expected damage %4d, health %4d %s\n",
+                        name.c_str(), d, b[d].enemies, b[d].hitpoints, b[d].rounds, b[d].rounds * CT_ROUND_DAMAGE,
+                        b[d].AmmoOk() ? "ok  " : "SHORT", b[d].threat, b[d].health, b[d].HealthOk() ? "ok" : "SHORT");
     }
     return problems.empty();
 }
@@ -98,6 +112,8 @@ int main(int argc, char **argv)
             (a == "--content" ? content : legendPath) = argv[++i];
         else if (a == "--stats")
             stats = true;
+        else if (a == "--budget")
+            showBudget = true;
         else if (a == "--help" || a[0] == '-') {
             Usage();
             return a == "--help" ? 0 : 1;

@@ -1,6 +1,8 @@
 // ct_check.cpp - the level check over the two map planes.
 #include "content/ct_check.h"
 
+#include "content/ct_budget.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -479,5 +481,7 @@ std::vector<CtProblem> CT_CheckLevel(const CtPlanes &planes, const CtCheckRules 
     c.PushWalls();
     c.Patrols();
     c.Reach();
+    for (const CtProblem &p : CT_CheckBudget(planes))
+        c.out.push_back(p);
     return c.out;
 }

@@ -1,7 +1,7 @@
 // ct_check.h - the level check: every rule a playable map must keep (one start, a solid
 // outer ring, well-formed doors, only meaningful codes, working patrols and push walls, the
-// exit reachable with every key found before its lock, at every difficulty), each failure
-// named with its tile.
+// exit reachable with every key found before its lock, at every difficulty, and the combat
+// budget of ct_budget.h), each failure named with its tile.
 #pragma once
 
 #include <vector>
