@@ -354,4 +354,56 @@ TEST(GuardKinds, NoticeChaseAndHurt)
     }
 }
 
+
+// ---- the older rules demos were recorded with ----------------------------------------------
+
+TEST(GuardDemoRules, CorpsesPatrolsSightAndShots)
+{
+    // A corpse is entered in actorat unconditionally.
+    BuildHall();
+    demoplayback = true;
+    SpawnDeadGuard(4, 2);
+    EXPECT_EQ(newobj->flags, 0u);
+
+    // A patroller whose first state drew 0 tics runs its think every frame
+    // and never steps on to its next picture.
+    rndindex = 82;                          // the draw is 0
+    SpawnPatrol(en_guard, 2, 3, 0);
+    objstruct *ob = newobj;
+    EXPECT_EQ(ob->ticsleft, 0);
+    PutPlayer(2, 6);
+    for (int i = 0; i < 50; i++)
+        Frame(3);
+    EXPECT_EQ(ob->state, &s_grdpath1);
+    EXPECT_GT(ob->x, Centre(3));            // it walks all the same
+
+    // No diagonal view cone.
+    BuildHall();
+    PutPlayer(2, 2);
+    SpawnStand(en_guard, 6, 3, 0);
+    newobj->dir = northeast;
+    EXPECT_FALSE(CheckSight(newobj));
+    demoplayback = true;
+    EXPECT_TRUE(CheckSight(newobj));
+
+    // Next to the player the shot is certain only in the last quarter tile
+    // of a step; otherwise 16 a tic out of 256.
+    for (bool demo : {false, true})
+    {
+        SCOPED_TRACE(demo ? "demo" : "no demo");
+        BuildHall();
+        demoplayback = demo;
+        PutPlayer(2, 2);
+        SpawnStand(en_guard, 3, 2, 2);
+        objstruct *g = newobj;
+        NewState(g, &s_grdchase1);
+        g->flags |= OF_ATTACKMODE;
+        g->distance = 0x8000;
+        rndindex = 2;                       // the roll draws 220
+        T_Chase(g);
+        EXPECT_EQ(g->state == &s_grdshoot1, !demo);
+    }
+    demoplayback = false;
+}
+
 } // namespace
