@@ -11,6 +11,7 @@
 #include "data/kt_ca.h"
 #include "frame/dr_save.h"
 #include "frame/dr_start.h"
+#include "ui/dr_menu.h"
 #include "ui/kt_us_1.h"
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
@@ -373,14 +374,13 @@ constexpr int STARTING_AMMO     = 8;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// Demo recording, the text pages and the menus follow later; until they are
-// in, their steps are skipped.
+// Demo recording and the text pages follow later; until they are in, their
+// steps are skipped.
 
 static void FinishDemoRecordSeam() {}
 static void IntermissionTextSeam() {}
-static void ViewScoresMenuItemSeam() {}
 
-static void SetTextColor(byte fore, byte back)
+static void SetPrintColors(byte fore, byte back)
 {
     fontcolor = fore;
     backcolor = back;
@@ -546,7 +546,7 @@ void GameLoop()
     bool died;
 restartgame:
     SD_StopDigitized();
-    SetTextColor(0, 15);
+    SetPrintColors(0, 15);
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     DrawPlayScreen();
     died = false;
@@ -619,7 +619,7 @@ restartgame:
                 VL_ClearScreen(0);
             SD_StopDigitized();
             CheckHighScore(gamestate.score, (uint16_t)(gamestate.mapon + 1));
-            ViewScoresMenuItemSeam();
+            DisableEndGameMenuItem();
             return;
 
         case play_victorious:
@@ -630,7 +630,7 @@ restartgame:
             Victory();
             SD_StopDigitized();
             CheckHighScore(gamestate.score, (uint16_t)(gamestate.mapon + 1));
-            ViewScoresMenuItemSeam();
+            DisableEndGameMenuItem();
             return;
 
         default:

@@ -14,6 +14,7 @@
 #include "game/dr_play.h"
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
+#include "ui/dr_menu.h"
 #include "ui/kt_us_1.h"
 #include "video/kt_vh.h"
 #include "video/kt_vl.h"
@@ -26,28 +27,9 @@
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// The menus own the menu songs, the menu screen helpers and the "Save Game"
-// item; the text pages come later. Until they are in: the song started
-// directly, the two screen helpers drawn here, no end text.
+// The text pages come later; until they are in, there is no end text.
 
-static void StartCPMusicSeam(int song)
-{
-    SD_MusicOff();
-    SD_StartMusic(FIRST_MUSIC_CHUNK + song);
-}
-static void DisableSaveGameSeam() {}
 static void EndTextSeam() {}
-
-static void ClearMScreenSeam()
-{
-    VWB_Bar(0, 0, 320, 200, 41);
-}
-
-static void DrawStripesSeam(int y)
-{
-    VWB_Bar(0, y, 320, 24, 0);
-    VWB_Hlin(0, 319, y + 22, 44);
-}
 
 // ---- sounds of the tally ------------------------------------------------------------------
 
@@ -305,7 +287,7 @@ void LevelCompleted()
     CacheTallyPictures();
     ClearSplitVWB();
     ClearTallyArea();
-    StartCPMusicSeam(SONG_ENDLEVEL);
+    StartCPMusic(SONG_ENDLEVEL);
     IN_ClearKeysDown();
     IN_StartAck();
     VWB_DrawPic(0, 16, L_GUYPIC);
@@ -379,7 +361,7 @@ void LevelCompleted()
 
 void Victory()
 {
-    StartCPMusicSeam(SONG_VICTORY);
+    StartCPMusic(SONG_VICTORY);
     ClearSplitVWB();
     CacheTallyPictures();
     CA_CacheGrChunk(STARTFONT);
@@ -426,7 +408,7 @@ void Victory()
     if (screenHeight % 200 != 0)
         VL_ClearScreen(0);
 
-    DisableSaveGameSeam();
+    MainMenu[mi_savegame].status = 0;
     UNCACHEGRCHUNK(VICTORY_EXTRAPIC);
     ReleaseTallyPictures();
     EndTextSeam();
@@ -524,8 +506,8 @@ void DrawHighScores()
     CA_CacheGrChunk(C_SCOREPIC);
     CA_CacheGrChunk(C_NAMEPIC);
 
-    ClearMScreenSeam();
-    DrawStripesSeam(10);
+    ClearMScreen();
+    DrawStripes(10);
     VWB_DrawPic(48, 0, HIGHSCORESPIC);
     UNCACHEGRCHUNK(HIGHSCORESPIC);
     VWB_DrawPic(4 * 8, 68, C_NAMEPIC);
@@ -580,7 +562,7 @@ void CheckHighScore(int32_t score, uint16_t other)
         Scores[n] = entry;
     }
 
-    StartCPMusicSeam(SONG_HIGHSCORE);
+    StartCPMusic(SONG_HIGHSCORE);
     DrawHighScores();
     VL_FadeIn(0, 255, gamepal, 30);
 

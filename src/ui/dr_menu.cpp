@@ -61,12 +61,6 @@ const byte color_norml[4] = {DEACTIVE, TEXTCOLOR, READCOLOR, 107};
 
 int32_t redrawitem = 1, lastitem = -1;
 
-// ---- hand-overs to layers that are not in yet -----------------------------------------
-//
-// The play screen and the high-score table come with the game loop.
-
-void DrawPlayScreenSeam() { DrawPlayBorder(); }
-void DrawHighScoresSeam() {}
 
 void RedrawStatusBar()
 {
@@ -682,7 +676,7 @@ void EnableEndGameMenuItem()
     snprintf(MainMenu[mi_viewscores].label, sizeof(MainMenu[mi_viewscores].label), "End Game");
 }
 
-static void DisableEndGameMenuItem()
+void DisableEndGameMenuItem()
 {
     MainMenu[mi_viewscores].action = CP_ViewScores;
     snprintf(MainMenu[mi_viewscores].label, sizeof(MainMenu[mi_viewscores].label), "View Scores");
@@ -1247,7 +1241,7 @@ int CP_ViewScores(int)
 {
     fontnumber = 0;
     StartCPMusic(SCORESONG);
-    DrawHighScoresSeam();
+    DrawHighScores();
     VH_UpdateScreen();
     MenuFadeIn();
     fontnumber = 1;
@@ -1317,7 +1311,7 @@ static int SaveLoadFromPlay(bool save)
     IN_ClearKeysDown();
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     if (viewsize != 21)
-        DrawPlayScreenSeam();
+        DrawPlayScreen();
     if (!startgame && !loadedgame)
         ContinueMusic(lastgamemusicoffset);
     if (loadedgame)

@@ -66,6 +66,7 @@ void CheckPause();
 void ShootSnd();
 void BossKey();
 void EnableEndGameMenuItem();
+void DisableEndGameMenuItem();     // "View Scores" again, when a game is over
 void DrawMainMenu();
 
 // ---- screens -----------------------------------------------------------------------
