@@ -1,8 +1,8 @@
 // The enemies of the free data set's ten floors, played at the hardest
 // difficulty with the player standing at the start and firing for a while:
 // every kind is there, patrols walk their arrows without ever leaving the
-// map, the woken enemies chase through doors and fight, and all of them die
-// into corpses. Any fault of the level data the actor code stops at (a
+// map, the woken enemies and then the whole alerted floor chase through
+// doors and fight, and all of them die into corpses. Any fault of the level data the actor code stops at (a
 // patrol running off the map, a bad direction) ends the test with its message.
 #include <gtest/gtest.h>
 
@@ -60,8 +60,8 @@ void Frame(bool firing)
 
 TEST_F(ContentEnemies, EveryFloorsEnemiesPatrolFightAndDie)
 {
-    std::map<int, int> spawned, woken;
-    int patrols = 0, patrolsmoved = 0;
+    std::map<int, int> spawned, attackers;
+    int woken = 0, patrols = 0, patrolsmoved = 0;
     for (int level = 0; level < NUM_LEVELS; level++)
     {
         SCOPED_TRACE(testing::Message() << "floor " << level + 1);
@@ -83,13 +83,14 @@ TEST_F(ContentEnemies, EveryFloorsEnemiesPatrolFightAndDie)
             starts.push_back({ob, ob->x, ob->y, ob->state->think == T_Path});
         }
 
-        for (int frame = 0; frame < 1500; frame++)
+        // The player fires for a while and then stands still: the patrols
+        // walk, the enemies within earshot or sight come for it.
+        for (int frame = 0; frame < 900; frame++)
             Frame(frame < 300);
-
         for (const start &s : starts)
         {
             if (s.ob->flags & OF_ATTACKMODE)
-                woken[s.ob->kind]++;
+                woken++;
             if (s.patrol)
             {
                 patrols++;
@@ -97,14 +98,26 @@ TEST_F(ContentEnemies, EveryFloorsEnemiesPatrolFightAndDie)
             }
         }
 
-        // Everyone dies where it stands and becomes a corpse that stays (the
-        // ones far off are woken, or they would not act at all).
-        const int killsbefore = gamestate.killsmade;
+        // Then the whole floor is alerted, as if each enemy had been hit
+        // once, and hunts the player through the doors.
         for (const start &s : starts)
         {
             s.ob->active = 1;
-            DamageActor(s.ob, 1000);
+            if (!(s.ob->flags & OF_ATTACKMODE))
+                FirstSighting(s.ob);
         }
+        for (int frame = 0; frame < 900; frame++)
+        {
+            Frame(false);
+            if (LastAttacker)
+                attackers[LastAttacker->kind]++;
+            LastAttacker = nullptr;
+        }
+
+        // Everyone dies where it stands and becomes a corpse that stays.
+        const int killsbefore = gamestate.killsmade;
+        for (const start &s : starts)
+            DamageActor(s.ob, 1000);
         for (int frame = 0; frame < 60; frame++)
             Frame(false);
         EXPECT_EQ(gamestate.killsmade - killsbefore, (int)starts.size());
@@ -115,12 +128,15 @@ TEST_F(ContentEnemies, EveryFloorsEnemiesPatrolFightAndDie)
         }
     }
 
+    // Every kind is on the floors and, once alerted, reaches the player and
+    // hurts it somewhere; no one but the enemies does.
     for (int kind : {kind_guard, kind_officer, kind_ss, kind_dog, kind_mutant})
     {
-        SCOPED_TRACE(testing::Message() << "actor class " << kind);
-        EXPECT_GT(spawned[kind], 0);
-        EXPECT_GT(woken[kind], 0);
+        EXPECT_GT(spawned[kind], 0) << "actor class " << kind;
+        EXPECT_GT(attackers[kind], 0) << "actor class " << kind;
     }
+    EXPECT_EQ(attackers.size(), 5u);
+    EXPECT_GT(woken, 0);
     // Most patrols are out in the open; a few may start against a wall
     // and wait there.
     EXPECT_GT(patrols, 0);
