@@ -20,6 +20,7 @@
 #include "game/dr_play.h"
 #include "game/dr_state.h"
 #include "harness/harness.h"
+#include "ui/kt_us_1.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST_F(ContentEnemies, EveryFloorsEnemiesPatrolFightAndDie)
         loadedgame = false;
         demorecord = demoplayback = false;
         SetupGameLevel();
+        US_InitRndT(0);                     // the same run every time
         godmode = 1;
         gamestate.weapon = -1;
 
