@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -121,6 +123,117 @@ void BM_MusicHookOneSecond(benchmark::State &state)
     YM3812SetCore(OPL_DEFAULT_CORE);
 }
 BENCHMARK(BM_MusicHookOneSecond)->DenseRange(0, NUMOPLCORES - 1)->Unit(benchmark::kMillisecond);
+
+// ---- how each core sounds against the register semantics ----
+//
+// The chip driven directly, without the players: the busy song's events at
+// their ticks, and a steady sine (carrier alone, no decay) keyed off after a
+// second with release rate 5. The counters: the busy song's best correlation
+// with the cycle-exact core's output (similarity, 1 = the same sound), the
+// tone's share of its energy at the keyed frequency (purity), its level
+// (rms) and the time to fall 40 dB after key off (release_ms).
+
+std::vector<int16_t> Drive(OplCore core, const std::vector<MusicEvent> &events, int ticks)
+{
+    YM3812SetCore(core);
+    YM3812Init(1, 3579545, 44100);
+    for (int reg = 1; reg <= 0xF5; reg++)
+        YM3812Write(0, reg, 0);
+    YM3812Write(0, 1, 0x20);
+    std::vector<int16_t> left;
+    int16_t frame[63 * 2];
+    size_t next = 0;
+    int wait = 0;
+    for (int t = 0; t < ticks; t++)
+    {
+        while (wait == 0 && next < events.size())
+        {
+            YM3812Write(0, events[next].reg, events[next].val);
+            wait = events[next].delay;
+            next++;
+        }
+        if (wait > 0)
+            wait--;
+        YM3812UpdateOne(0, frame, 63);
+        for (int k = 0; k < 63; k++)
+            left.push_back(frame[k * 2]);
+    }
+    return left;
+}
+
+double Rms(const std::vector<int16_t> &a, size_t from, size_t to)
+{
+    double sum = 0;
+    for (size_t i = from; i < to; i++)
+        sum += (double)a[i] * a[i];
+    return std::sqrt(sum / (double)(to - from));
+}
+
+double Similarity(const std::vector<int16_t> &a, const std::vector<int16_t> &b)
+{
+    double best = 0;
+    const size_t n = std::min(a.size(), b.size());
+    for (int lag = -80; lag <= 80; lag++)
+    {
+        double ab = 0, aa = 0, bb = 0;
+        for (size_t i = 200; i + 200 < n; i++)
+        {
+            const double x = a[i], y = b[(size_t)((long)i + lag)];
+            ab += x * y;
+            aa += x * x;
+            bb += y * y;
+        }
+        best = std::max(best, ab / std::sqrt(aa * bb + 1e-9));
+    }
+    return best;
+}
+
+double Purity(const std::vector<int16_t> &a, size_t from, size_t to, double hz)
+{
+    const double w = 2 * M_PI * hz / 44100, c = std::cos(w);
+    double s1 = 0, s2 = 0, total = 0;
+    for (size_t i = from; i < to; i++)
+    {
+        const double s0 = a[i] + 2 * c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+        total += (double)a[i] * a[i];
+    }
+    return (s1 * s1 + s2 * s2 - 2 * c * s1 * s2) / ((double)(to - from) * total / 2);
+}
+
+void BM_CoreFidelity(benchmark::State &state)
+{
+    const OplCore core = (OplCore)state.range(0);
+    const std::vector<MusicEvent> tone = {
+        {0x21, 0x01, 0}, {0x24, 0x21, 0}, {0x41, 0x3F, 0}, {0x44, 0x00, 0}, {0x61, 0xF0, 0},
+        {0x64, 0xF0, 0}, {0x81, 0x00, 0}, {0x84, 0x05, 0}, {0xC1, 0x01, 0}, {0xA1, 0x44, 0},
+        {0xB1, 0x32, 700}, {0xB1, 0x12, 700}};
+    double similarity = 0, purity = 0, rms = 0, release = -1;
+    for (auto _ : state)
+    {
+        const std::vector<int16_t> reference = Drive(OplCore::Nemuopl, BusySong().events, 700 * 3);
+        const std::vector<int16_t> busy = Drive(core, BusySong().events, 700 * 3);
+        const std::vector<int16_t> t = Drive(core, tone, 1400);
+        similarity = Similarity(busy, reference);
+        purity = Purity(t, 22050, 44100, 580 * 49716.0 / 65536);
+        rms = Rms(t, 22050, 44100);
+        release = -1;
+        for (size_t i = 44100; i + 2205 < t.size(); i += 441)
+            if (Rms(t, i, i + 2205) < rms * 0.01)
+            {
+                release = (double)(i - 44100) * 1000 / 44100;
+                break;
+            }
+    }
+    state.SetLabel(YM3812CoreName(core));
+    state.counters["similarity"] = similarity;
+    state.counters["purity"] = purity;
+    state.counters["rms"] = rms;
+    state.counters["release_ms"] = release;
+    YM3812SetCore(OPL_DEFAULT_CORE);
+}
+BENCHMARK(BM_CoreFidelity)->DenseRange(0, NUMOPLCORES - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Start-up's work for the recordings: every recording of the data set
 // converted to a 44.1 kHz wave image and loaded by the mixer (argument 0),
