@@ -10,6 +10,7 @@
 #include "game/dr_game.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
+#include "ui/dr_menu.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -190,6 +191,8 @@ void ShowViewSize(int size)
 // plain start does the same from the first floor, one game after another;
 // Escape or closing the window ends the program.
 
+constexpr int TITLE_SONG = 7;
+
 static void PlayGameFrom(int level)
 {
     NewGame(param_difficulty, level / NUM_LEVELS);
@@ -202,9 +205,27 @@ void DemoLoop()
     if (param_keplevel != -1)
     {
         param_nowait = true;
+        EnableEndGameMenuItem();
         PlayGameFrom(param_keplevel);
         Quit(nullptr);
     }
+
+    // The rating notice and the cycle of title, credits, scores and demos
+    // come here with the attract screens; until they are in, the main menu
+    // opens at once and again after every game.
+    StartCPMusic(TITLE_SONG);
     for (;;)
-        PlayGameFrom(0);
+    {
+        VL_FadeOut(0, 255, 0, 0, 0, 30);
+        US_ControlPanel(0);
+        if (startgame || loadedgame)
+        {
+            GameLoop();
+            if (!param_nowait)
+            {
+                VL_FadeOut(0, 255, 0, 0, 0, 30);
+                StartCPMusic(TITLE_SONG);
+            }
+        }
+    }
 }

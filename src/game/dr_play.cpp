@@ -83,47 +83,9 @@ bool      palshifted;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// The menus and the play screen are separate layers. Until they are in,
-// these stand for them: messages come in a plain box, the play screen is not
-// redrawn after a menu. Escape and F10 end the program (the control panel
-// would offer that); F7 to F9 and F1 to F6 do nothing.
+// The text window reset before a menu and the debug keys are not in yet;
+// until they are, the window is set here and Tab does nothing.
 
-// The control panel's message box: the text in font 1, black on grey, in a
-// framed box centred above the status bar.
-static void MessageSeam(const char *text)
-{
-    CA_CacheGrChunk(STARTFONT + 1);
-    fontnumber = 1;
-    word fh, w;
-    USL_MeasureString("", &w, &fh);
-    int h = fh, width = 0, line = 0;
-    for (const char *c = text; *c; c++)
-    {
-        if (*c == '\n')
-        {
-            h += fh;
-            line = 0;
-            continue;
-        }
-        char one[2] = {*c, 0};
-        USL_MeasureString(one, &w, &fh);
-        line += w;
-        if (line > width)
-            width = line;
-    }
-    width += 10;
-    PrintY = (word)(WindowH / 2 - h / 2);
-    PrintX = WindowX = (word)(160 - width / 2);
-    VWB_Bar(WindowX - 5, PrintY - 5, width + 10, h + 10, 23);
-    VWB_Hlin(WindowX - 5, WindowX + width + 5, PrintY - 5, 19);
-    VWB_Vlin(PrintY - 5, PrintY + h + 5, WindowX - 5, 19);
-    VWB_Hlin(WindowX - 5, WindowX + width + 5, PrintY + h + 5, 0);
-    VWB_Vlin(PrintY - 5, PrintY + h + 5, WindowX + width + 5, 0);
-    fontcolor = 0;
-    backcolor = 23;
-    US_Print(text);
-    VH_UpdateScreen();
-}
 static void ClearSplitSeam()
 {
     WindowX = 0;
@@ -131,7 +93,6 @@ static void ClearSplitSeam()
     WindowW = 320;
     WindowH = 160;
 }
-static void DrawPlayScreenSeam() {}
 static bool DebugKeysSeam() { return false; }
 
 static void SetPrintColors(byte fore, byte back)
@@ -475,7 +436,7 @@ static void RecenterMouse()
 static void ShowPlayMessage(const char *text)
 {
     ClearSplitSeam();
-    MessageSeam(text);
+    Message(text);
 }
 
 static void CheatFullKit()
@@ -523,7 +484,7 @@ static void EnterMenu(ScanCode scan)
     IN_ClearKeysDown();
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     if (viewsize != 21)
-        DrawPlayScreenSeam();
+        DrawPlayScreen();
     if (!startgame && !loadedgame)
         ContinueMusic(offset);
     if (loadedgame)
