@@ -4,6 +4,8 @@
 #include "render_fixture.h"
 
 #include "frame/dr_config.h"
+#include "frame/dr_save.h"
+#include "game/dr_main.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
 #include "support/run_program.h"
@@ -194,6 +196,82 @@ TEST_F(MenuTest, MouseAndJoystickButtonsMoveTheirAction)
         BindControlButton(table.data(), c.button, c.action);
         EXPECT_EQ(table, c.after);
     }
+}
+
+TEST_F(MenuTest, ViewSizeStaysInItsRangeAndEscapeKeepsIt)
+{
+    constexpr int Up = SDLK_UP, Down = SDLK_DOWN;
+    struct Case
+    {
+        const char *what;
+        int start;
+        std::vector<int> keys;
+        int want;
+    };
+    const Case cases[] = {
+        {"three smaller", 19, {Down, Down, Down, SDLK_RETURN}, 16},
+        {"never past 21", 19, {Up, Up, Up, Up, SDLK_RETURN}, 21},
+        {"never below 4", 6, {Down, Down, Down, Down, SDLK_RETURN}, 4},
+        {"escape keeps the size the preview changed", 12, {Down, Down, SDLK_ESCAPE}, 12},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NewViewSize(c.start);
+        const std::string path = dir + "/view.txt";
+        FILE *f = fopen(path.c_str(), "w");
+        int frame = 2;
+        for (int key : c.keys)
+        {
+            fprintf(f, "%d down %d\n%d up %d\n", frame, key, frame + 1, key);
+            frame += 3;
+        }
+        fclose(f);
+        IN_ClearKeysDown();
+        IN_LoadEventScript(path.c_str());
+        CP_ChangeView(0);
+        EXPECT_EQ(viewsize, c.want);
+    }
+    NewViewSize(19);
+}
+
+TEST_F(MenuTest, ASaveOrLoadThatFailsSaysSoAndChangesNothing)
+{
+    snprintf(SaveName, sizeof(SaveName), "savdgam?.av4");
+    SetupLevel(0, 1);
+
+    // The configuration directory cannot take files: the quick save fails.
+    snprintf(configdir, sizeof(configdir), "%s/missing/", dir.c_str());
+    LSItems.selected = 3;
+    SaveGamesAvail[3] = 0;
+    SaveGameNames[3][0] = '\0';
+    Press({SDLK_RETURN}, false);                // the message waits for a key
+    EXPECT_EQ(CP_SaveGame(1), 0);
+    EXPECT_EQ(SaveGamesAvail[3], 0);
+
+    // A slot file that is not a saved game: refused, the game goes on.
+    snprintf(configdir, sizeof(configdir), "%s/", dir.c_str());
+    const std::string slot = dir + "/savdgam3.av4";
+    FILE *f = fopen(slot.c_str(), "wb");
+    fputs("not a saved game at all", f);
+    fclose(f);
+    SaveGamesAvail[3] = 1;
+    gamestate.score = 4321;
+    Press({SDLK_RETURN}, false);
+    EXPECT_EQ(CP_LoadGame(1), 0);
+    EXPECT_FALSE(loadedgame);
+    EXPECT_EQ(gamestate.score, 4321);
+
+    // The slot scan takes a name without its end as its first 31 bytes.
+    f = fopen(slot.c_str(), "wb");
+    fputs(std::string(40, 'n').c_str(), f);
+    fclose(f);
+    SetupSaveGames();
+    EXPECT_EQ(SaveGamesAvail[3], 1);
+    EXPECT_EQ(std::string(SaveGameNames[3]), std::string(31, 'n'));
+    EXPECT_EQ(SaveGamesAvail[4], 0);
+    configdir[0] = '\0';
+    SaveGamesAvail[3] = 0;
 }
 
 } // namespace
