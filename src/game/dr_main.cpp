@@ -187,9 +187,7 @@ void ShowViewSize(int size)
 // ---- attract loop -------------------------------------------------------------
 //
 // With the level warp the program plays one game from the chosen floor and
-// quits when it ends. Until the title screens, demos and menus exist the
-// plain start does the same from the first floor, one game after another;
-// Escape or closing the window ends the program.
+// quits when it ends; otherwise the main menu starts or loads the games.
 
 constexpr int TITLE_SONG = 7;
 
