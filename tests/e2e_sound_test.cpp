@@ -1,10 +1,11 @@
 // e2e_sound_test.cpp - end to end: the real program plays a level whose song
 // is a steady fixture tone into SDL's disk audio driver, and the recorded
 // output holds that tone; without an audio device it still runs, silently.
+// The scripted game quits after 300 play frames: at least 300 tics, over
+// four seconds of play, however fast or slow the machine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -48,16 +49,21 @@ std::vector<int16_t> ReadSamples(const std::string &path)
 
 const std::vector<std::string> windowedLevel = {"--windowed", "--res", "320", "200", "--keplevel", "0"};
 
+ProgramResult RunForAWhile(const std::string &dir, const std::string &audiofile)
+{
+    return RunScriptedGame(WriteTextFile(dir, "keys.txt", "300 quit\n"), dir + "/report.txt",
+                           windowedLevel, dir, 120,
+                           {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audiofile}});
+}
+
 TEST(ProgramSound, TheLevelSongReachesTheDiskDriver)
 {
     const std::string dir = MakeTempDir("e2esound");
     WriteDataSet(ToneDataSet(), dir, "av4");
     const std::string out = dir + "/out.raw";
 
-    // The game runs until the timeout ends it.
-    const ProgramResult r = RunGame(windowedLevel, dir, 4,
-                                    {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", out}});
-    EXPECT_EQ(r.status, 128 + SIGALRM) << r.out << r.err;
+    const ProgramResult r = RunForAWhile(dir, out);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
 
     // 44100 Hz, 16-bit stereo; skip the start-up and the attack.
     const std::vector<int16_t> s = ReadSamples(out);
@@ -83,10 +89,8 @@ TEST(ProgramSound, WithoutAnAudioDeviceTheGameRunsSilently)
 {
     const std::string dir = MakeTempDir("e2enosound");
     WriteDataSet(ToneDataSet(), dir, "av4");
-    const ProgramResult r = RunGame(windowedLevel, dir, 3,
-                                    {{"SDL_AUDIODRIVER", "disk"},
-                                     {"SDL_DISKAUDIOFILE", dir + "/no/such/dir/out.raw"}});
-    EXPECT_EQ(r.status, 128 + SIGALRM) << r.out << r.err;
+    const ProgramResult r = RunForAWhile(dir, dir + "/no/such/dir/out.raw");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Unable to open audio: "), std::string::npos) << r.out;
 }
 

@@ -75,11 +75,12 @@ ProgramResult RunGame(const std::vector<std::string> &args, const std::string &c
 
 ProgramResult RunScriptedGame(const std::string &scriptFile, const std::string &reportFile,
                               const std::vector<std::string> &args, const std::string &cwd,
-                              int timeoutSeconds)
+                              int timeoutSeconds,
+                              const std::vector<std::pair<std::string, std::string>> &env)
 {
     std::vector<std::string> all = {scriptFile, reportFile};
     all.insert(all.end(), args.begin(), args.end());
-    return RunProgram(DROS_SCRIPTED_BINARY, all, cwd, timeoutSeconds);
+    return RunProgram(DROS_SCRIPTED_BINARY, all, cwd, timeoutSeconds, env);
 }
 
 std::string WriteTextFile(const std::string &dir, const char *name, const std::string &text)

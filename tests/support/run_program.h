@@ -29,7 +29,8 @@ ProgramResult RunGame(const std::vector<std::string> &args, const std::string &c
 // the game's own standard output is left as the shipped program's.
 ProgramResult RunScriptedGame(const std::string &scriptFile, const std::string &reportFile,
                               const std::vector<std::string> &args, const std::string &cwd,
-                              int timeoutSeconds = 30);
+                              int timeoutSeconds = 30,
+                              const std::vector<std::pair<std::string, std::string>> &env = {});
 
 // Writes text to dir/name and returns the path.
 std::string WriteTextFile(const std::string &dir, const char *name, const std::string &text);
