@@ -116,6 +116,32 @@ TEST_F(Mixer, PositionedSoundsAreTrackedUntilTheirChannelStops)
     EXPECT_FALSE(DigiPlaying);
 }
 
+TEST_F(Mixer, PcRecordedModePlaysWithoutBalanceOrHaltsAndNotBesidePcEffects)
+{
+    Start();
+    SD_SetSoundMode(sdm_AdLib);
+    CA_LoadAllSounds();
+    SD_SetDigiDevice(sds_PC);
+    ASSERT_EQ(DigiMode, sds_PC);
+
+    const int channel = SD_PlaySound(POOL_SOUND) - 1;
+    ASSERT_GE(channel, 2);
+    SD_StopDigitized();                  // no halt in this mode
+    EXPECT_TRUE(Mix_Playing(channel));
+    EXPECT_FALSE(DigiPlaying);
+
+    // Beside PC-speaker effects no recording plays, and stopping recorded
+    // output also ends the effect the speaker was given.
+    SD_SetSoundMode(sdm_PC);
+    CA_LoadAllSounds();
+    EXPECT_EQ(SD_PlaySound(POOL_SOUND), 0);
+    SD_PlaySound(FM_ONLY);
+    EXPECT_EQ(SoundNumber, FM_ONLY);
+    SD_StopDigitized();
+    EXPECT_EQ(SoundNumber, 0);
+    EXPECT_EQ(SoundPriority, 0);
+}
+
 // One switch of one device.
 struct Switch
 {
