@@ -79,7 +79,12 @@ TEST_F(ContentEnemies, EveryFloorsEnemiesPatrolFightAndDie)
         std::vector<start> starts;
         for (objstruct *ob = player->next; ob; ob = ob->next)
         {
-            if (ob->kind == kind_inert || !(ob->flags & OF_SHOOTABLE))
+            // The bosses have tests of their own: hit points in the
+            // thousands and the armour that comes off.
+            const bool guardkind = ob->kind == kind_guard || ob->kind == kind_officer ||
+                                   ob->kind == kind_ss || ob->kind == kind_dog ||
+                                   ob->kind == kind_mutant;
+            if (!guardkind || !(ob->flags & OF_SHOOTABLE))
                 continue;
             spawned[ob->kind]++;
             starts.push_back({ob, ob->x, ob->y, ob->state->think == T_Path});

@@ -40,6 +40,7 @@
 #include "data/kt_pm.h"
 #include "frame/dr_start.h"
 #include "game/dr_act1.h"
+#include "game/dr_act2.h"
 #include "game/dr_def.h"
 #include "game/dr_draw.h"
 #include "game/dr_game.h"

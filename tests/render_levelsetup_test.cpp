@@ -20,16 +20,15 @@ protected:
     }
 };
 
-// What one info-plane code spawns: an ordinary enemy (its actor class and
-// walking direction) or a request to a boss spawn that is not in yet.
+// What one info-plane code spawns: an actor of a class walking in a
+// direction (bosses stand without one), and for ghosts their own state.
 struct TierCase
 {
-    word        code;
-    int         mindifficulty;   // lowest difficulty that spawns it
-    int         kind;            // actor class, kind_none for a boss request
-    int         dir;             // walking direction of the actor
-    spawnfunc_t func = spawn_boss;
-    int         which = 0;
+    word               code;
+    int                mindifficulty;   // lowest difficulty that spawns it
+    int                kind;            // actor class
+    int                dir;             // walking direction of the actor
+    const statestruct *state = nullptr; // checked when given
 };
 
 // One tile per code, one row of the map; every difficulty sees exactly the
@@ -53,16 +52,18 @@ TEST_F(LevelSetup, DifficultyTiers)
         {253, 3, kind_mutant, north},
         {259, 3, kind_mutant, south},
         {124, 0, kind_inert, nodirection},
-        {160, 0, kind_none, 0, spawn_fakevordran},
-        {178, 0, kind_none, 0, spawn_vordran},
-        {179, 0, kind_none, 0, spawn_fat},
-        {196, 0, kind_none, 0, spawn_morbeks},
-        {197, 0, kind_none, 0, spawn_ostra},
-        {214, 0, kind_none, 0, spawn_boss},
-        {215, 0, kind_none, 0, spawn_gift},
-        {224, 0, kind_none, 0, spawn_ghosts, 9},
-        {227, 0, kind_none, 0, spawn_ghosts, 12},
-        {350, 0, kind_none, 0, spawn_finalboss},
+        {160, 0, kind_fake, nodirection, &s_fakestand},
+        {178, 0, kind_mechavordran, nodirection, &s_mechastand},
+        {179, 0, kind_fat, nodirection, &s_fatstand},
+        {196, 0, kind_morbek, nodirection, &s_morbekstand},
+        {197, 0, kind_ostra, nodirection, &s_ostrastand},
+        {214, 0, kind_boss, nodirection, &s_bossstand},
+        {215, 0, kind_gift, nodirection, &s_giftstand},
+        {224, 0, kind_ghost, east, &s_ghostachase1},
+        {225, 0, kind_ghost, east, &s_ghostdchase1},
+        {226, 0, kind_ghost, east, &s_ghostcchase1},
+        {227, 0, kind_ghost, east, &s_ghostbchase1},
+        {350, 0, kind_final, nodirection, &s_finalstand},
     };
     // Codes that mean nothing at any difficulty; standing dogs do not exist.
     const word ignored[] = {18, 73, 89, 100, 125, 142, 143, 161, 228, 242, 251, 260, 349, 351,
@@ -85,7 +86,7 @@ TEST_F(LevelSetup, DifficultyTiers)
         for (const objstruct *ob = player->next; ob; ob = ob->next)
             actors.push_back(ob);
 
-        size_t nextactor = 0, nextrequest = 0;
+        size_t nextactor = 0;
         int kills = 0;
         x = 1;
         for (const TierCase &c : cases)
@@ -94,27 +95,20 @@ TEST_F(LevelSetup, DifficultyTiers)
             if (difficulty < c.mindifficulty)
                 continue;
             SCOPED_TRACE(testing::Message() << "code " << c.code);
-            if (c.kind == kind_none)
-            {
-                ASSERT_LT(nextrequest, (size_t)spawnlogcount);
-                const spawnrecord &r = spawnlog[nextrequest++];
-                EXPECT_EQ(r.func, c.func);
-                EXPECT_EQ(r.which, c.which);
-                EXPECT_EQ(r.tilex, tx);
-                EXPECT_EQ(r.tiley, 2);
-                continue;
-            }
             ASSERT_LT(nextactor, actors.size());
             const objstruct *ob = actors[nextactor++];
             EXPECT_EQ(ob->kind, c.kind);
             EXPECT_EQ(ob->x >> TILESHIFT, tx);
             EXPECT_EQ(ob->y >> TILESHIFT, 2);
             EXPECT_EQ(ob->dir, c.dir);
-            if (c.kind != kind_inert)
+            if (c.state)
+            {
+                EXPECT_EQ(ob->state, c.state);
+            }
+            if (c.kind != kind_inert && c.kind != kind_ghost)
                 kills++;
         }
         EXPECT_EQ(nextactor, actors.size());
-        EXPECT_EQ((int)nextrequest, spawnlogcount);
         EXPECT_EQ(+gamestate.killsonlevel, kills);
     }
 }

@@ -1,7 +1,8 @@
 // dr_act2.cpp - the enemies' state table, their hit points, and the
 // ordinary guard kinds: guard, officer, SS, dog and mutant, standing or
 // patrolling until they notice the player, then chasing, shooting or
-// biting, taking pain and dying.
+// biting, taking pain and dying. The bosses, ghosts and projectiles and the
+// victory run have their own sections at the end.
 #include "game/dr_act2.h"
 
 #include "frame/dr_start.h"
@@ -15,16 +16,16 @@
 #include "sound/kt_sd.h"
 #include "ui/kt_us_1.h"
 
+#include <cmath>
 #include <cstdlib>
 
 // ---- the state table ----------------------------------------------------------------
 //
-// Rows: rotate, shape, duration, think, action, next. A think or action
-// written as a comment belongs to a kind whose code is not in yet.
+// Rows: rotate, shape, duration, think, action, next.
 
 constexpr statestruct statetable[NUM_STATES] = {
     // Projectiles and explosions
-    {1, 370, 3, /* T_Projectile */ nullptr, /* A_Smoke */ nullptr, &statetable[ST_rocket]},      // s_rocket
+    {1, 370, 3, T_Projectile, A_Smoke, &statetable[ST_rocket]},      // s_rocket
     {0, 378, 3, nullptr, nullptr, &statetable[ST_smoke2]},                                       // s_smoke1
     {0, 379, 3, nullptr, nullptr, &statetable[ST_smoke3]},                                       // s_smoke2
     {0, 380, 3, nullptr, nullptr, &statetable[ST_smoke4]},                                       // s_smoke3
@@ -56,14 +57,14 @@ constexpr statestruct statetable[NUM_STATES] = {
     {0, 93, 15, nullptr, nullptr, &statetable[ST_grddie4]},                                      // s_grddie3
     {0, 95, 0, nullptr, nullptr, &statetable[ST_grddie4]},                                       // s_grddie4
     // Ghosts
-    {0, 288, 10, /* T_Ghosts */ nullptr, nullptr, &statetable[ST_ghostachase2]},                 // s_ghostachase1
-    {0, 289, 10, /* T_Ghosts */ nullptr, nullptr, &statetable[ST_ghostachase1]},                 // s_ghostachase2
-    {0, 294, 10, /* T_Ghosts */ nullptr, nullptr, &statetable[ST_ghostbchase2]},                 // s_ghostbchase1
-    {0, 295, 10, /* T_Ghosts */ nullptr, nullptr, &statetable[ST_ghostbchase1]},                 // s_ghostbchase2
-    {0, 290, 10, /* T_Ghosts */ nullptr, nullptr, &statetable[ST_ghostcchase2]},                 // s_ghostcchase1
-    {0, 291, 10, /* T_Ghosts */ nullptr, nullptr, &statetable[ST_ghostcchase1]},                 // s_ghostcchase2
-    {0, 292, 10, /* T_Ghosts */ nullptr, nullptr, &statetable[ST_ghostdchase2]},                 // s_ghostdchase1
-    {0, 293, 10, /* T_Ghosts */ nullptr, nullptr, &statetable[ST_ghostdchase1]},                 // s_ghostdchase2
+    {0, 288, 10, T_Ghosts, nullptr, &statetable[ST_ghostachase2]},                 // s_ghostachase1
+    {0, 289, 10, T_Ghosts, nullptr, &statetable[ST_ghostachase1]},                 // s_ghostachase2
+    {0, 294, 10, T_Ghosts, nullptr, &statetable[ST_ghostbchase2]},                 // s_ghostbchase1
+    {0, 295, 10, T_Ghosts, nullptr, &statetable[ST_ghostbchase1]},                 // s_ghostbchase2
+    {0, 290, 10, T_Ghosts, nullptr, &statetable[ST_ghostcchase2]},                 // s_ghostcchase1
+    {0, 291, 10, T_Ghosts, nullptr, &statetable[ST_ghostcchase1]},                 // s_ghostcchase2
+    {0, 292, 10, T_Ghosts, nullptr, &statetable[ST_ghostdchase2]},                 // s_ghostdchase1
+    {0, 293, 10, T_Ghosts, nullptr, &statetable[ST_ghostdchase1]},                 // s_ghostdchase2
     // Dog
     {1, 99, 20, T_Path, nullptr, &statetable[ST_dogpath1s]},                                     // s_dogpath1
     {1, 99, 5, nullptr, nullptr, &statetable[ST_dogpath2]},                                      // s_dogpath1s
@@ -207,12 +208,12 @@ constexpr statestruct statetable[NUM_STATES] = {
     {0, 389, 10, nullptr, nullptr, &statetable[ST_ostrachase1]},                                 // s_ostrashoot8
     // Morbek
     {0, 307, 0, T_Stand, nullptr, &statetable[ST_morbekstand]},                                  // s_morbekstand
-    {0, 307, 10, /* T_Morbek */ nullptr, nullptr, &statetable[ST_morbekchase1s]},                // s_morbekchase1
+    {0, 307, 10, T_Morbek, nullptr, &statetable[ST_morbekchase1s]},                // s_morbekchase1
     {0, 307, 3, nullptr, nullptr, &statetable[ST_morbekchase2]},                                 // s_morbekchase1s
-    {0, 308, 8, /* T_Morbek */ nullptr, nullptr, &statetable[ST_morbekchase3]},                  // s_morbekchase2
-    {0, 309, 10, /* T_Morbek */ nullptr, nullptr, &statetable[ST_morbekchase3s]},                // s_morbekchase3
+    {0, 308, 8, T_Morbek, nullptr, &statetable[ST_morbekchase3]},                  // s_morbekchase2
+    {0, 309, 10, T_Morbek, nullptr, &statetable[ST_morbekchase3s]},                // s_morbekchase3
     {0, 309, 3, nullptr, nullptr, &statetable[ST_morbekchase4]},                                 // s_morbekchase3s
-    {0, 310, 8, /* T_Morbek */ nullptr, nullptr, &statetable[ST_morbekchase1]},                  // s_morbekchase4
+    {0, 310, 8, T_Morbek, nullptr, &statetable[ST_morbekchase1]},                  // s_morbekchase4
     {0, 307, 75, nullptr, A_DeathScream, &statetable[ST_morbekdie2]},                            // s_morbekdie1
     {0, 307, 10, nullptr, nullptr, &statetable[ST_morbekdie3]},                                  // s_morbekdie2
     {0, 313, 10, nullptr, nullptr, &statetable[ST_morbekdie4]},                                  // s_morbekdie3
@@ -220,20 +221,20 @@ constexpr statestruct statetable[NUM_STATES] = {
     {0, 315, 10, nullptr, nullptr, &statetable[ST_morbekdie6]},                                  // s_morbekdie5
     {0, 316, 20, nullptr, nullptr, &statetable[ST_morbekdie6]},                                  // s_morbekdie6
     {0, 311, 30, nullptr, nullptr, &statetable[ST_morbekshoot2]},                                // s_morbekshoot1
-    {0, 312, 10, nullptr, /* T_MorbekThrow */ nullptr, &statetable[ST_morbekchase1]},            // s_morbekshoot2
+    {0, 312, 10, nullptr, T_MorbekThrow, &statetable[ST_morbekchase1]},            // s_morbekshoot2
     // Syringe
-    {0, 317, 6, /* T_Projectile */ nullptr, nullptr, &statetable[ST_needle2]},                   // s_needle1
-    {0, 318, 6, /* T_Projectile */ nullptr, nullptr, &statetable[ST_needle3]},                   // s_needle2
-    {0, 319, 6, /* T_Projectile */ nullptr, nullptr, &statetable[ST_needle4]},                   // s_needle3
-    {0, 320, 6, /* T_Projectile */ nullptr, nullptr, &statetable[ST_needle1]},                   // s_needle4
+    {0, 317, 6, T_Projectile, nullptr, &statetable[ST_needle2]},                   // s_needle1
+    {0, 318, 6, T_Projectile, nullptr, &statetable[ST_needle3]},                   // s_needle2
+    {0, 319, 6, T_Projectile, nullptr, &statetable[ST_needle4]},                   // s_needle3
+    {0, 320, 6, T_Projectile, nullptr, &statetable[ST_needle1]},                   // s_needle4
     // Gift
     {0, 360, 0, T_Stand, nullptr, &statetable[ST_giftstand]},                                    // s_giftstand
-    {0, 360, 10, /* T_Gift */ nullptr, nullptr, &statetable[ST_giftchase1s]},                    // s_giftchase1
+    {0, 360, 10, T_Gift, nullptr, &statetable[ST_giftchase1s]},                    // s_giftchase1
     {0, 360, 3, nullptr, nullptr, &statetable[ST_giftchase2]},                                   // s_giftchase1s
-    {0, 361, 8, /* T_Gift */ nullptr, nullptr, &statetable[ST_giftchase3]},                      // s_giftchase2
-    {0, 362, 10, /* T_Gift */ nullptr, nullptr, &statetable[ST_giftchase3s]},                    // s_giftchase3
+    {0, 361, 8, T_Gift, nullptr, &statetable[ST_giftchase3]},                      // s_giftchase2
+    {0, 362, 10, T_Gift, nullptr, &statetable[ST_giftchase3s]},                    // s_giftchase3
     {0, 362, 3, nullptr, nullptr, &statetable[ST_giftchase4]},                                   // s_giftchase3s
-    {0, 363, 8, /* T_Gift */ nullptr, nullptr, &statetable[ST_giftchase1]},                      // s_giftchase4
+    {0, 363, 8, T_Gift, nullptr, &statetable[ST_giftchase1]},                      // s_giftchase4
     {0, 360, 10, nullptr, A_DeathScream, &statetable[ST_giftdie2]},                              // s_giftdie1
     {0, 360, 10, nullptr, nullptr, &statetable[ST_giftdie3]},                                    // s_giftdie2
     {0, 366, 10, nullptr, nullptr, &statetable[ST_giftdie4]},                                    // s_giftdie3
@@ -241,24 +242,24 @@ constexpr statestruct statetable[NUM_STATES] = {
     {0, 368, 10, nullptr, nullptr, &statetable[ST_giftdie6]},                                    // s_giftdie5
     {0, 369, 20, nullptr, nullptr, &statetable[ST_giftdie6]},                                    // s_giftdie6
     {0, 364, 30, nullptr, nullptr, &statetable[ST_giftshoot2]},                                  // s_giftshoot1
-    {0, 365, 10, nullptr, /* T_GiftThrow */ nullptr, &statetable[ST_giftchase1]},                // s_giftshoot2
+    {0, 365, 10, nullptr, T_GiftThrow, &statetable[ST_giftchase1]},                // s_giftshoot2
     // Final boss
     {0, 396, 0, T_Stand, nullptr, &statetable[ST_finalstand]},                                   // s_finalstand
-    {0, 396, 10, /* T_Gift */ nullptr, nullptr, &statetable[ST_finalchase1]},                    // s_finalchase1
+    {0, 396, 10, T_Gift, nullptr, &statetable[ST_finalchase1]},                    // s_finalchase1
     {0, 407, 80, nullptr, A_DeathScream, &statetable[ST_finaldie2]},                             // s_finaldie1
-    {0, 407, 80, nullptr, /* A_Victory */ nullptr, &statetable[ST_finaldie2]},                   // s_finaldie2
-    {0, 400, 30, /* T_GiftThrow */ nullptr, nullptr, &statetable[ST_finalchase1]},               // s_finalshoot1
+    {0, 407, 80, nullptr, A_Victory, &statetable[ST_finaldie2]},                   // s_finaldie2
+    {0, 400, 30, T_GiftThrow, nullptr, &statetable[ST_finalchase1]},               // s_finalshoot1
     // Goo
-    {0, 416, 6, /* T_Projectile */ nullptr, nullptr, &statetable[ST_goo2]},                      // s_goo1
-    {0, 417, 6, /* T_Projectile */ nullptr, nullptr, &statetable[ST_goo1]},                      // s_goo2
+    {0, 416, 6, T_Projectile, nullptr, &statetable[ST_goo2]},                      // s_goo1
+    {0, 417, 6, T_Projectile, nullptr, &statetable[ST_goo1]},                      // s_goo2
     // Fat
     {0, 396, 0, T_Stand, nullptr, &statetable[ST_fatstand]},                                     // s_fatstand
-    {0, 396, 10, /* T_Fat */ nullptr, nullptr, &statetable[ST_fatchase1s]},                      // s_fatchase1
+    {0, 396, 10, T_Fat, nullptr, &statetable[ST_fatchase1s]},                      // s_fatchase1
     {0, 396, 3, nullptr, nullptr, &statetable[ST_fatchase2]},                                    // s_fatchase1s
-    {0, 397, 8, /* T_Fat */ nullptr, nullptr, &statetable[ST_fatchase3]},                        // s_fatchase2
-    {0, 398, 10, /* T_Fat */ nullptr, nullptr, &statetable[ST_fatchase3s]},                      // s_fatchase3
+    {0, 397, 8, T_Fat, nullptr, &statetable[ST_fatchase3]},                        // s_fatchase2
+    {0, 398, 10, T_Fat, nullptr, &statetable[ST_fatchase3s]},                      // s_fatchase3
     {0, 398, 3, nullptr, nullptr, &statetable[ST_fatchase4]},                                    // s_fatchase3s
-    {0, 399, 8, /* T_Fat */ nullptr, nullptr, &statetable[ST_fatchase1]},                        // s_fatchase4
+    {0, 399, 8, T_Fat, nullptr, &statetable[ST_fatchase1]},                        // s_fatchase4
     {0, 396, 1, nullptr, A_DeathScream, &statetable[ST_fatdie2]},                                // s_fatdie1
     {0, 396, 10, nullptr, nullptr, &statetable[ST_fatdie3]},                                     // s_fatdie2
     {0, 404, 10, nullptr, nullptr, &statetable[ST_fatdie4]},                                     // s_fatdie3
@@ -266,48 +267,48 @@ constexpr statestruct statetable[NUM_STATES] = {
     {0, 406, 10, nullptr, nullptr, &statetable[ST_fatdie6]},                                     // s_fatdie5
     {0, 407, 20, nullptr, nullptr, &statetable[ST_fatdie6]},                                     // s_fatdie6
     {0, 400, 30, nullptr, nullptr, &statetable[ST_fatshoot2]},                                   // s_fatshoot1
-    {0, 401, 10, nullptr, /* T_GiftThrow */ nullptr, &statetable[ST_fatshoot3]},                 // s_fatshoot2
+    {0, 401, 10, nullptr, T_GiftThrow, &statetable[ST_fatshoot3]},                 // s_fatshoot2
     {0, 402, 10, nullptr, T_Shoot, &statetable[ST_fatshoot4]},                                   // s_fatshoot3
     {0, 403, 10, nullptr, T_Shoot, &statetable[ST_fatshoot5]},                                   // s_fatshoot4
     {0, 402, 10, nullptr, T_Shoot, &statetable[ST_fatshoot6]},                                   // s_fatshoot5
     {0, 403, 10, nullptr, T_Shoot, &statetable[ST_fatchase1]},                                   // s_fatshoot6
     // Fake Vordran
     {0, 321, 0, T_Stand, nullptr, &statetable[ST_fakestand]},                                    // s_fakestand
-    {0, 321, 10, /* T_Fake */ nullptr, nullptr, &statetable[ST_fakechase1s]},                    // s_fakechase1
+    {0, 321, 10, T_Fake, nullptr, &statetable[ST_fakechase1s]},                    // s_fakechase1
     {0, 321, 3, nullptr, nullptr, &statetable[ST_fakechase2]},                                   // s_fakechase1s
-    {0, 322, 8, /* T_Fake */ nullptr, nullptr, &statetable[ST_fakechase3]},                      // s_fakechase2
-    {0, 323, 10, /* T_Fake */ nullptr, nullptr, &statetable[ST_fakechase3s]},                    // s_fakechase3
+    {0, 322, 8, T_Fake, nullptr, &statetable[ST_fakechase3]},                      // s_fakechase2
+    {0, 323, 10, T_Fake, nullptr, &statetable[ST_fakechase3s]},                    // s_fakechase3
     {0, 323, 3, nullptr, nullptr, &statetable[ST_fakechase4]},                                   // s_fakechase3s
-    {0, 324, 8, /* T_Fake */ nullptr, nullptr, &statetable[ST_fakechase1]},                      // s_fakechase4
+    {0, 324, 8, T_Fake, nullptr, &statetable[ST_fakechase1]},                      // s_fakechase4
     {0, 328, 10, nullptr, A_DeathScream, &statetable[ST_fakedie2]},                              // s_fakedie1
     {0, 329, 10, nullptr, nullptr, &statetable[ST_fakedie3]},                                    // s_fakedie2
     {0, 330, 10, nullptr, nullptr, &statetable[ST_fakedie4]},                                    // s_fakedie3
     {0, 331, 10, nullptr, nullptr, &statetable[ST_fakedie5]},                                    // s_fakedie4
     {0, 332, 10, nullptr, nullptr, &statetable[ST_fakedie6]},                                    // s_fakedie5
     {0, 333, 0, nullptr, nullptr, &statetable[ST_fakedie6]},                                     // s_fakedie6
-    {0, 325, 8, nullptr, /* T_FakeFire */ nullptr, &statetable[ST_fakeshoot2]},                  // s_fakeshoot1
-    {0, 325, 8, nullptr, /* T_FakeFire */ nullptr, &statetable[ST_fakeshoot3]},                  // s_fakeshoot2
-    {0, 325, 8, nullptr, /* T_FakeFire */ nullptr, &statetable[ST_fakeshoot4]},                  // s_fakeshoot3
-    {0, 325, 8, nullptr, /* T_FakeFire */ nullptr, &statetable[ST_fakeshoot5]},                  // s_fakeshoot4
-    {0, 325, 8, nullptr, /* T_FakeFire */ nullptr, &statetable[ST_fakeshoot6]},                  // s_fakeshoot5
-    {0, 325, 8, nullptr, /* T_FakeFire */ nullptr, &statetable[ST_fakeshoot7]},                  // s_fakeshoot6
-    {0, 325, 8, nullptr, /* T_FakeFire */ nullptr, &statetable[ST_fakeshoot8]},                  // s_fakeshoot7
-    {0, 325, 8, nullptr, /* T_FakeFire */ nullptr, &statetable[ST_fakeshoot9]},                  // s_fakeshoot8
+    {0, 325, 8, nullptr, T_FakeFire, &statetable[ST_fakeshoot2]},                  // s_fakeshoot1
+    {0, 325, 8, nullptr, T_FakeFire, &statetable[ST_fakeshoot3]},                  // s_fakeshoot2
+    {0, 325, 8, nullptr, T_FakeFire, &statetable[ST_fakeshoot4]},                  // s_fakeshoot3
+    {0, 325, 8, nullptr, T_FakeFire, &statetable[ST_fakeshoot5]},                  // s_fakeshoot4
+    {0, 325, 8, nullptr, T_FakeFire, &statetable[ST_fakeshoot6]},                  // s_fakeshoot5
+    {0, 325, 8, nullptr, T_FakeFire, &statetable[ST_fakeshoot7]},                  // s_fakeshoot6
+    {0, 325, 8, nullptr, T_FakeFire, &statetable[ST_fakeshoot8]},                  // s_fakeshoot7
+    {0, 325, 8, nullptr, T_FakeFire, &statetable[ST_fakeshoot9]},                  // s_fakeshoot8
     {0, 325, 8, nullptr, nullptr, &statetable[ST_fakechase1]},                                   // s_fakeshoot9
     // Fire
-    {0, 326, 6, nullptr, /* T_Projectile */ nullptr, &statetable[ST_fire2]},                     // s_fire1
-    {0, 327, 6, nullptr, /* T_Projectile */ nullptr, &statetable[ST_fire1]},                     // s_fire2
+    {0, 326, 6, nullptr, T_Projectile, &statetable[ST_fire2]},                     // s_fire1
+    {0, 327, 6, nullptr, T_Projectile, &statetable[ST_fire1]},                     // s_fire2
     // Vordran in armour
     {0, 334, 0, T_Stand, nullptr, &statetable[ST_mechastand]},                                   // s_mechastand
-    {0, 334, 10, T_Chase, /* A_MechaSound */ nullptr, &statetable[ST_mechachase1s]},             // s_mechachase1
+    {0, 334, 10, T_Chase, A_MechaSound, &statetable[ST_mechachase1s]},             // s_mechachase1
     {0, 334, 6, nullptr, nullptr, &statetable[ST_mechachase2]},                                  // s_mechachase1s
     {0, 335, 8, T_Chase, nullptr, &statetable[ST_mechachase3]},                                  // s_mechachase2
-    {0, 336, 10, T_Chase, /* A_MechaSound */ nullptr, &statetable[ST_mechachase3s]},             // s_mechachase3
+    {0, 336, 10, T_Chase, A_MechaSound, &statetable[ST_mechachase3s]},             // s_mechachase3
     {0, 336, 6, nullptr, nullptr, &statetable[ST_mechachase4]},                                  // s_mechachase3s
     {0, 337, 8, T_Chase, nullptr, &statetable[ST_mechachase1]},                                  // s_mechachase4
     {0, 342, 10, nullptr, A_DeathScream, &statetable[ST_mechadie2]},                             // s_mechadie1
     {0, 343, 10, nullptr, nullptr, &statetable[ST_mechadie3]},                                   // s_mechadie2
-    {0, 344, 10, nullptr, /* A_VordranMorph */ nullptr, &statetable[ST_mechadie4]},              // s_mechadie3
+    {0, 344, 10, nullptr, A_VordranMorph, &statetable[ST_mechadie4]},              // s_mechadie3
     {0, 341, 0, nullptr, nullptr, &statetable[ST_mechadie4]},                                    // s_mechadie4
     {0, 338, 30, nullptr, nullptr, &statetable[ST_mechashoot2]},                                 // s_mechashoot1
     {0, 339, 10, nullptr, T_Shoot, &statetable[ST_mechashoot3]},                                 // s_mechashoot2
@@ -324,7 +325,7 @@ constexpr statestruct statetable[NUM_STATES] = {
     {0, 348, 2, T_Chase, nullptr, &statetable[ST_vordranchase1]},                                // s_vordranchase4
     {0, 345, 1, nullptr, A_DeathScream, &statetable[ST_vordrandie2]},                            // s_vordrandie1
     {0, 345, 10, nullptr, nullptr, &statetable[ST_vordrandie3]},                                 // s_vordrandie2
-    {0, 353, 10, nullptr, /* A_Slurpie */ nullptr, &statetable[ST_vordrandie4]},                 // s_vordrandie3
+    {0, 353, 10, nullptr, A_Slurpie, &statetable[ST_vordrandie4]},                 // s_vordrandie3
     {0, 354, 10, nullptr, nullptr, &statetable[ST_vordrandie5]},                                 // s_vordrandie4
     {0, 355, 10, nullptr, nullptr, &statetable[ST_vordrandie6]},                                 // s_vordrandie5
     {0, 356, 10, nullptr, nullptr, &statetable[ST_vordrandie7]},                                 // s_vordrandie6
@@ -339,16 +340,16 @@ constexpr statestruct statetable[NUM_STATES] = {
     {0, 351, 10, nullptr, T_Shoot, &statetable[ST_vordranshoot6]},                               // s_vordranshoot5
     {0, 350, 10, nullptr, T_Shoot, &statetable[ST_vordranchase1]},                               // s_vordranshoot6
     // Victory runner
-    {0, 408, 12, /* T_RKRun */ nullptr, nullptr, &statetable[ST_rkrun1s]},                       // s_rkrun1
+    {0, 408, 12, T_RKRun, nullptr, &statetable[ST_rkrun1s]},                       // s_rkrun1
     {0, 408, 3, nullptr, nullptr, &statetable[ST_rkrun2]},                                       // s_rkrun1s
-    {0, 409, 8, /* T_RKRun */ nullptr, nullptr, &statetable[ST_rkrun3]},                         // s_rkrun2
-    {0, 410, 12, /* T_RKRun */ nullptr, nullptr, &statetable[ST_rkrun3s]},                       // s_rkrun3
+    {0, 409, 8, T_RKRun, nullptr, &statetable[ST_rkrun3]},                         // s_rkrun2
+    {0, 410, 12, T_RKRun, nullptr, &statetable[ST_rkrun3s]},                       // s_rkrun3
     {0, 410, 3, nullptr, nullptr, &statetable[ST_rkrun4]},                                       // s_rkrun3s
-    {0, 411, 8, /* T_RKRun */ nullptr, nullptr, &statetable[ST_rkrun1]},                         // s_rkrun4
-    {0, 412, 14, /* T_RKJump */ nullptr, nullptr, &statetable[ST_rkjump2]},                      // s_rkjump1
-    {0, 413, 14, /* T_RKJump */ nullptr, /* T_RKYell */ nullptr, &statetable[ST_rkjump3]},       // s_rkjump2
-    {0, 414, 14, /* T_RKJump */ nullptr, nullptr, &statetable[ST_rkjump4]},                      // s_rkjump3
-    {0, 415, 300, nullptr, /* T_RKDone */ nullptr, &statetable[ST_rkjump4]},                     // s_rkjump4
+    {0, 411, 8, T_RKRun, nullptr, &statetable[ST_rkrun1]},                         // s_rkrun4
+    {0, 412, 14, T_RKJump, nullptr, &statetable[ST_rkjump2]},                      // s_rkjump1
+    {0, 413, 14, T_RKJump, T_RKYell, &statetable[ST_rkjump3]},       // s_rkjump2
+    {0, 414, 14, T_RKJump, nullptr, &statetable[ST_rkjump4]},                      // s_rkjump3
+    {0, 415, 300, nullptr, T_RKDone, &statetable[ST_rkjump4]},                     // s_rkjump4
 };
 
 static_assert(&s_rocket - &s_grdstand == -8, "s_rocket is saved as -136");
@@ -804,4 +805,526 @@ void A_DeathScream(objstruct *ob)
     case kind_final:        SD_PlaySound(88); break;
     default: break;
     }
+}
+
+// =============================================================================================
+// Bosses, ghosts and projectiles
+// =============================================================================================
+
+constexpr int32_t BOSS_SPEED       = 512;
+constexpr int32_t GHOST_SPEED      = 1500;
+constexpr int32_t PROJECTILE_SPEED = 0x2000;    // syringes, rockets, goo
+constexpr int32_t FIRE_SPEED       = 0x1200;
+constexpr int32_t VORDRAN_SPEED    = 2560;      // unarmoured, already running
+constexpr int     GOO_PAUSE        = 25;        // tics between two goo throws
+constexpr int     DEATH_PAUSE_DIGI = 140;       // long enough for the recorded cry
+constexpr int     DEATH_PAUSE_FM   = 5;
+
+constexpr int SND_THROW_SYRINGE = 8;
+constexpr int SND_THROW_FIRE    = 69;
+constexpr int SND_THROW_ROCKET  = 85;           // rockets and goo
+constexpr int SND_EXPLOSION     = 86;
+constexpr int SND_MECHA_STEP    = 70;
+constexpr int SND_SLURP         = 61;
+
+// Ghost tiles of the info plane; a projectile ignores what blocks there.
+constexpr word FIRST_GHOST_CODE = 224;
+constexpr word LAST_GHOST_CODE  = 227;
+
+// Half the side of a projectile's box, and how near it comes to the player
+// before it hits.
+constexpr fixed PROJECTILE_SIZE  = 0x2000;
+constexpr fixed PROJECTILE_REACH = 0xBFFF;
+
+static void SpawnBossKind(int tilex, int tiley, const statestruct *stand, actorkind kind,
+                          int hitcolumn)
+{
+    SpawnNewObj((unsigned)tilex, (unsigned)tiley, stand);
+    newobj->speed = BOSS_SPEED;
+    newobj->kind = kind;
+    newobj->hitpoints = StartHitPoints((enemy_t)hitcolumn);
+    newobj->dir = nodirection;
+    newobj->flags |= OF_SHOOTABLE | OF_AMBUSH;
+    if (!loadedgame)
+        gamestate.killsonlevel++;
+}
+
+// The pause after Fat's and Vordran's death cry: the recorded cry is long.
+static void SetDeathPauseForSound()
+{
+    SetDeathPauses(DigiMode != sds_Off ? DEATH_PAUSE_DIGI : DEATH_PAUSE_FM);
+}
+
+void SpawnBoss(int tilex, int tiley)   { SpawnBossKind(tilex, tiley, &s_bossstand, kind_boss, 4); }
+void SpawnOstra(int tilex, int tiley)  { SpawnBossKind(tilex, tiley, &s_ostrastand, kind_ostra, 13); }
+void SpawnMorbeks(int tilex, int tiley)
+{
+    SpawnBossKind(tilex, tiley, &s_morbekstand, kind_morbek, 5);
+}
+void SpawnGift(int tilex, int tiley)   { SpawnBossKind(tilex, tiley, &s_giftstand, kind_gift, 14); }
+
+void SpawnFat(int tilex, int tiley)
+{
+    SetDeathPauseForSound();
+    SpawnBossKind(tilex, tiley, &s_fatstand, kind_fat, 15);
+}
+
+void SpawnFakeVordran(int tilex, int tiley)
+{
+    SetDeathPauseForSound();
+    SpawnBossKind(tilex, tiley, &s_fakestand, kind_fake, 6);
+}
+
+void SpawnVordran(int tilex, int tiley)
+{
+    SetDeathPauseForSound();
+    SpawnBossKind(tilex, tiley, &s_mechastand, kind_mechavordran, 7);
+}
+
+void SpawnFinalBoss(int tilex, int tiley)
+{
+    SpawnBossKind(tilex, tiley, &s_finalstand, kind_final, 16);
+}
+
+void SpawnGhosts(int which, int tilex, int tiley)
+{
+    const statestruct *state;
+    switch (which)
+    {
+    case en_ghost_a: state = &s_ghostachase1; break;
+    case en_ghost_d: state = &s_ghostdchase1; break;
+    case en_ghost_c: state = &s_ghostcchase1; break;
+    case en_ghost_b: state = &s_ghostbchase1; break;
+    default:         return;
+    }
+    SpawnNewObj((unsigned)tilex, (unsigned)tiley, state);
+    newobj->kind = kind_ghost;
+    newobj->speed = GHOST_SPEED;
+    newobj->dir = east;
+    newobj->flags |= OF_AMBUSH;
+}
+
+// ---- thinking ----------------------------------------------------------------------------
+
+// Waiting at a door for the thrower bosses: once it is open they claim the
+// tile beyond in every mode.
+static bool ThrowerDoorWaitDone(objstruct *ob)
+{
+    const int door = -ob->distance - 1;
+    OpenDoor(door);
+    if (doorobjlist[door].action != door_open)
+        return false;
+    ob->distance = TILE_UNITS;
+    TryWalk(ob);
+    return true;
+}
+
+// Morbek, Gift, Fat and the final boss: throw when there is a line of fire
+// and a free record for the projectile, else dodge about, keeping their
+// distance once the player is within three tiles.
+static void ThrowerThink(objstruct *ob, const statestruct *attack)
+{
+    bool dodge = false;
+    const int dist = TileDistance(ob);
+
+    if (CheckLine(ob))
+    {
+        ob->outofsight = 0;
+        if ((unsigned)US_RndT() < (unsigned)(tics << 3) && objfreelist)
+        {
+            NewState(ob, attack);
+            return;
+        }
+        dodge = true;
+    }
+    else
+        ob->outofsight = 1;
+
+    if (ob->dir == nodirection)
+    {
+        if (dodge)
+            SelectDodgeDir(ob);
+        else
+            SelectChaseDir(ob);
+        if (ob->dir == nodirection)
+            return;
+    }
+
+    // The final boss stands its ground; the choice above has still claimed
+    // the tile it faces.
+    if (ob->kind == kind_final)
+        return;
+
+    int32_t move = ob->speed * tics;
+    while (move)
+    {
+        if (ob->distance < 0 && !ThrowerDoorWaitDone(ob))
+            return;
+
+        if (move < ob->distance)
+        {
+            MoveObj(ob, move);
+            break;
+        }
+
+        CentreOnTile(ob);
+        move -= ob->distance;
+
+        if (dist < 4)
+            SelectRunDir(ob);
+        else if (dodge)
+            SelectDodgeDir(ob);
+        else
+            SelectChaseDir(ob);
+        if (ob->dir == nodirection)
+            return;
+    }
+}
+
+void T_Morbek(objstruct *ob) { ThrowerThink(ob, &s_morbekshoot1); }
+void T_Fat(objstruct *ob)    { ThrowerThink(ob, &s_fatshoot1); }
+
+void T_Gift(objstruct *ob)
+{
+    ThrowerThink(ob, ob->kind == kind_gift ? &s_giftshoot1 : &s_finalshoot1);
+}
+
+void T_Fake(objstruct *ob)
+{
+    if (CheckLine(ob))
+    {
+        ob->outofsight = 0;
+        if ((unsigned)US_RndT() < (unsigned)(tics << 1) && objfreelist)
+        {
+            NewState(ob, &s_fakeshoot1);
+            return;
+        }
+    }
+    else
+        ob->outofsight = 1;
+
+    if (ob->dir == nodirection)
+    {
+        SelectDodgeDir(ob);
+        if (ob->dir == nodirection)
+            return;
+    }
+
+    // He never claims a door tile, so there is no door to wait for.
+    int32_t move = ob->speed * tics;
+    while (move)
+    {
+        if (move < ob->distance)
+        {
+            MoveObj(ob, move);
+            return;
+        }
+
+        CentreOnTile(ob);
+        move -= ob->distance;
+
+        SelectDodgeDir(ob);
+        if (ob->dir == nodirection)
+            return;
+    }
+}
+
+void T_Ghosts(objstruct *ob)
+{
+    if (ob->dir == nodirection)
+    {
+        SelectChaseDir(ob);
+        if (ob->dir == nodirection)
+            return;
+    }
+
+    int32_t move = ob->speed * tics;
+    while (move)
+    {
+        // A ghost's step may run into a door: it waits until the door is
+        // open rather than counting the wait as a step taken, which would
+        // never end this loop while the door is shut.
+        if (ob->distance < 0 && !DoorWaitDone(ob))
+            return;
+
+        if (move < ob->distance)
+        {
+            MoveObj(ob, move);
+            return;
+        }
+
+        CentreOnTile(ob);
+        move -= ob->distance;
+
+        SelectChaseDir(ob);
+        if (ob->dir == nodirection)
+            return;
+    }
+}
+
+// ---- projectiles ----------------------------------------------------------------------------
+
+bool ProjectileTryMove(objstruct *ob)
+{
+    // Arithmetic shifts: a box reaching past the west or north edge starts
+    // at tile -1, which reads as wall.
+    const int xl = (ob->x - PROJECTILE_SIZE) >> TILESHIFT;
+    const int yl = (ob->y - PROJECTILE_SIZE) >> TILESHIFT;
+    const int xh = (ob->x + PROJECTILE_SIZE) >> TILESHIFT;
+    const int yh = (ob->y + PROJECTILE_SIZE) >> TILESHIFT;
+
+    for (int y = yl; y <= yh; y++)
+        for (int x = xl; x <= xh; x++)
+        {
+            const word info = MapInfo(x, y);
+            if (info >= FIRST_GHOST_CODE && info <= LAST_GHOST_CODE)
+                continue;
+            const uintptr_t cell = MapActorCode(x, y);
+            if (cell && !ActorIsObject(cell))
+                return false;
+        }
+    return true;
+}
+
+static int ProjectileDamage(const objstruct *ob)
+{
+    switch (ob->kind)
+    {
+    case kind_needle: return 20 + (US_RndT() >> 3);
+    case kind_fire:   return US_RndT() >> 3;
+    case kind_rocket:
+    case kind_goo:    return 30 + (US_RndT() >> 3);
+    default:          return 0;
+    }
+}
+
+void T_Projectile(objstruct *ob)
+{
+    // A flight angle read back from a saved game may lie outside the circle.
+    int angle = ob->angle % ANGLE_STEPS;
+    if (angle < 0)
+        angle += ANGLE_STEPS;
+
+    const int32_t move = ob->speed * tics;
+    fixed deltax = FixedMul(move, costable[angle]);
+    fixed deltay = -FixedMul(move, sintable[angle]);
+    // Limited from above only; stored demos rely on the negative side
+    // staying unlimited.
+    if (deltax > TILE_UNITS)
+        deltax = TILE_UNITS;
+    if (deltay > TILE_UNITS)
+        deltay = TILE_UNITS;
+
+    ob->x += deltax;
+    ob->y += deltay;
+
+    if (!ProjectileTryMove(ob))
+    {
+        if (ob->kind == kind_rocket)
+        {
+            PlaySoundLocGlobal(SND_EXPLOSION, ob->x, ob->y);
+            NewState(ob, &s_boom1);
+        }
+        else
+            ob->state = nullptr;
+        return;
+    }
+
+    const int64_t dx = llabs((int64_t)ob->x - player->x);
+    const int64_t dy = llabs((int64_t)ob->y - player->y);
+    if (dx <= PROJECTILE_REACH && dy <= PROJECTILE_REACH)
+    {
+        TakeDamage(ProjectileDamage(ob), ob);
+        ob->state = nullptr;
+        return;
+    }
+
+    ob->tilex = (uint16_t)(ob->x >> TILESHIFT);
+    ob->tiley = (uint16_t)(ob->y >> TILESHIFT);
+}
+
+int ThrowAngle(fixed fromx, fixed fromy, fixed tox, fixed toy)
+{
+    constexpr double TURN = 6.283185314;
+    const int32_t deltax = tox - fromx;
+    const int32_t deltay = fromy - toy;
+    float a = (float)atan2((double)deltay, (double)deltax);
+    if (a < 0)
+        a = (float)(a + TURN);
+    int angle = (int)(a / TURN * ANGLE_STEPS);
+    // Just below zero the sum rounds up to a whole turn.
+    if (angle >= ANGLE_STEPS)
+        angle -= ANGLE_STEPS;
+    return angle;
+}
+
+// Launches a projectile from the thrower straight at the player.
+static void Launch(objstruct *ob, const statestruct *state, actorkind kind, int32_t speed,
+                   int sound)
+{
+    const int angle = ThrowAngle(ob->x, ob->y, player->x, player->y);
+
+    GetNewActor();
+    newobj->state = state;
+    newobj->ticsleft = 1;
+    newobj->tilex = ob->tilex;
+    newobj->tiley = ob->tiley;
+    newobj->x = ob->x;
+    newobj->y = ob->y;
+    newobj->dir = nodirection;
+    newobj->angle = (int16_t)angle;
+    newobj->speed = speed;
+    newobj->flags = OF_UNMARKED;
+    newobj->kind = kind;
+    newobj->active = 1;
+
+    PlaySoundLocGlobal((word)sound, newobj->x, newobj->y);
+}
+
+// Every throw tests the pool first: on a crowded level the throw is
+// skipped rather than ending the game.
+void T_MorbekThrow(objstruct *ob)
+{
+    if (!objfreelist)
+        return;
+    Launch(ob, &s_needle1, kind_needle, PROJECTILE_SPEED, SND_THROW_SYRINGE);
+}
+
+void T_GiftThrow(objstruct *ob)
+{
+    if (ob->kind == kind_final)
+    {
+        if (gootics)
+            return;
+        if (!objfreelist)
+            return;
+        Launch(ob, &s_goo1, kind_goo, PROJECTILE_SPEED, SND_THROW_ROCKET);
+        gootics = GOO_PAUSE;
+        return;
+    }
+    if (!objfreelist)
+        return;
+    Launch(ob, &s_rocket, kind_rocket, PROJECTILE_SPEED, SND_THROW_ROCKET);
+}
+
+void T_FakeFire(objstruct *ob)
+{
+    if (!objfreelist)
+    {
+        NewState(ob, &s_fakechase1);
+        return;
+    }
+    Launch(ob, &s_fire1, kind_fire, FIRE_SPEED, SND_THROW_FIRE);
+}
+
+void A_Smoke(objstruct *ob)
+{
+    if (!objfreelist)
+        return;                 // no room for the puff: the trail thins out
+    GetNewActor();
+    newobj->state = &s_smoke1;
+    newobj->ticsleft = 6;
+    newobj->tilex = ob->tilex;
+    newobj->tiley = ob->tiley;
+    newobj->x = ob->x;
+    newobj->y = ob->y;
+    newobj->kind = kind_inert;
+    newobj->active = 1;
+    newobj->flags = OF_UNMARKED;
+}
+
+// ---- Vordran and the final boss ---------------------------------------------------------------
+
+void A_MechaSound(objstruct *ob)
+{
+    if (AreaConnected(ob->areaindex))
+        PlaySoundLocGlobal(SND_MECHA_STEP, ob->x, ob->y);
+}
+
+void A_VordranMorph(objstruct *ob)
+{
+    static const int16_t vordranhitpoints[NUM_DIFFICULTIES] = {500, 700, 800, 900};
+
+    SpawnNewObj(ob->tilex, ob->tiley, &s_vordranchase1);
+    newobj->speed = VORDRAN_SPEED;
+    newobj->x = ob->x;
+    newobj->y = ob->y;
+    newobj->distance = ob->distance;
+    newobj->dir = ob->dir;
+    // Out of the armour he is already fighting.
+    newobj->flags = (ob->flags | OF_SHOOTABLE) & ~OF_MARKIFEMPTY;
+    newobj->kind = kind_vordran;
+    const int difficulty = gamestate.difficulty < 0 ? 0
+                         : gamestate.difficulty >= NUM_DIFFICULTIES ? NUM_DIFFICULTIES - 1
+                         : gamestate.difficulty;
+    newobj->hitpoints = vordranhitpoints[difficulty];
+}
+
+void A_Slurpie(objstruct *)
+{
+    SD_PlaySound(SND_SLURP);
+}
+
+void A_Victory(objstruct *)
+{
+    playstate = play_victorious;
+}
+
+// =============================================================================================
+// The victory run
+// =============================================================================================
+
+constexpr int32_t RK_RUN_SPEED  = 2048;
+constexpr int32_t RK_JUMP_SPEED = 680;
+constexpr int     RK_RUN_TILES  = 6;
+constexpr int     SND_RK_YELL   = 72;
+
+void SpawnRKVictory()
+{
+    // The figure claims the tile south of the player and starts from the
+    // player's own position.
+    SpawnNewObj(player->tilex, (unsigned)player->tiley + 1, &s_rkrun1);
+    newobj->x = player->x;
+    newobj->y = player->y;
+    newobj->kind = kind_rk;
+    newobj->dir = north;
+    newobj->aux1 = RK_RUN_TILES;
+}
+
+void T_RKRun(objstruct *ob)
+{
+    int32_t move = RK_RUN_SPEED * tics;
+    while (move)
+    {
+        if (move < ob->distance)
+        {
+            MoveObj(ob, move);
+            return;
+        }
+
+        CentreOnTile(ob);
+        move -= ob->distance;
+        SelectPathDir(ob);
+
+        if (--ob->aux1 == 0)
+        {
+            NewState(ob, &s_rkjump1);
+            return;
+        }
+    }
+}
+
+void T_RKJump(objstruct *ob)
+{
+    MoveObj(ob, RK_JUMP_SPEED * tics);
+}
+
+void T_RKYell(objstruct *ob)
+{
+    PlaySoundLocGlobal(SND_RK_YELL, ob->x, ob->y);
+}
+
+void T_RKDone(objstruct *)
+{
+    playstate = play_victorious;
 }

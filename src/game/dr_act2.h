@@ -1,6 +1,7 @@
 // dr_act2.h - the enemies: the global state table in its saved-game order,
-// the hit points of every kind, and the ordinary guard kinds (guard,
-// officer, SS, dog, mutant) with their spawns, think and action functions.
+// the hit points of every kind, the ordinary guard kinds (guard, officer,
+// SS, dog, mutant), the bosses, ghosts and their projectiles, and the
+// hero's victory run, with their spawns, think and action functions.
 #pragma once
 
 #include "game/dr_def.h"
@@ -12,11 +13,6 @@
 // 17-byte records from s_grdstand (s_rocket is -136). The order of this
 // enumeration is therefore part of the saved-game format; never insert,
 // remove or reorder an entry.
-//
-// The rows of the bosses, ghosts, projectiles and the victory runner hold
-// their pictures, timings and successors already; their think and action
-// functions are filled in (where the table marks them) when those kinds'
-// code exists. Until then they are never spawned.
 
 enum stateindex : int
 {
@@ -708,3 +704,46 @@ void T_DogChase(objstruct *ob);
 void T_Shoot(objstruct *ob);
 void T_Bite(objstruct *ob);
 void A_DeathScream(objstruct *ob);
+
+// ---- bosses, ghosts and projectiles --------------------------------------------------------
+
+// Each boss waits standing until it sees the player or is hit.
+void SpawnBoss(int tilex, int tiley);
+void SpawnOstra(int tilex, int tiley);
+void SpawnMorbeks(int tilex, int tiley);
+void SpawnGift(int tilex, int tiley);
+void SpawnFat(int tilex, int tiley);
+void SpawnFakeVordran(int tilex, int tiley);
+void SpawnVordran(int tilex, int tiley);       // the armoured one
+void SpawnFinalBoss(int tilex, int tiley);
+// which: 9 to 12 (en_ghost_a .. en_ghost_b).
+void SpawnGhosts(int which, int tilex, int tiley);
+
+void T_Morbek(objstruct *ob);
+void T_Gift(objstruct *ob);                     // Gift and the final boss
+void T_Fat(objstruct *ob);
+void T_Fake(objstruct *ob);
+void T_Ghosts(objstruct *ob);
+void T_Projectile(objstruct *ob);
+void T_MorbekThrow(objstruct *ob);
+void T_GiftThrow(objstruct *ob);
+void T_FakeFire(objstruct *ob);
+void A_Smoke(objstruct *ob);
+void A_VordranMorph(objstruct *ob);
+void A_MechaSound(objstruct *ob);
+void A_Slurpie(objstruct *ob);
+void A_Victory(objstruct *ob);
+
+// True when a projectile's box at its position is free of walls and doors.
+bool ProjectileTryMove(objstruct *ob);
+
+// The flight angle (0..359 degrees) from one position toward another.
+int ThrowAngle(fixed fromx, fixed fromy, fixed tox, fixed toy);
+
+// ---- the victory run -------------------------------------------------------------------------
+
+void SpawnRKVictory();
+void T_RKRun(objstruct *ob);
+void T_RKJump(objstruct *ob);
+void T_RKYell(objstruct *ob);
+void T_RKDone(objstruct *ob);

@@ -8,6 +8,7 @@
 
 #include "frame/dr_start.h"
 #include "game/dr_act1.h"
+#include "game/dr_act2.h"
 #include "game/dr_draw.h"
 #include "game/dr_game.h"
 #include "game/dr_main.h"
@@ -36,9 +37,6 @@ bool    noclip;
 constexpr int LEVEL_DONE_SOUND = 40;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------
-//
-// The victory run spawns the running figure; until it is in, the level
-// simply ends.
 
 // The exit switch: the level-done sound, heard to its end before the level
 // closes.
@@ -46,10 +44,6 @@ static void PlayLevelDoneSound()
 {
     SD_PlaySound(LEVEL_DONE_SOUND);
     SD_WaitSoundDone();
-}
-
-static void StartVictoryRun()
-{
 }
 
 // ---- fixed-point products -----------------------------------------------------------
@@ -186,7 +180,7 @@ void ClipMove(objstruct *ob, int32_t xmove, int32_t ymove)
 
 void VictoryTile()
 {
-    StartVictoryRun();
+    SpawnRKVictory();
     gamestate.victoryrun = true;
 }
 

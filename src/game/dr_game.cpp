@@ -42,27 +42,6 @@ void SetMapPlane(int plane, int x, int y, word value)
         mapsegs[plane][y * MAPSIZE + x] = value;
 }
 
-// ---- boss spawns (stand-ins) ---------------------------------------------------------
-
-spawnrecord spawnlog[SPAWN_LOG_SIZE];
-int         spawnlogcount;
-
-static void LogSpawn(spawnfunc_t func, int which, int tilex, int tiley)
-{
-    if (spawnlogcount < SPAWN_LOG_SIZE)
-        spawnlog[spawnlogcount++] = spawnrecord{func, which, tilex, tiley};
-}
-
-void SpawnBoss(int tilex, int tiley)        { LogSpawn(spawn_boss, 0, tilex, tiley); }
-void SpawnOstra(int tilex, int tiley)       { LogSpawn(spawn_ostra, 0, tilex, tiley); }
-void SpawnGift(int tilex, int tiley)        { LogSpawn(spawn_gift, 0, tilex, tiley); }
-void SpawnFat(int tilex, int tiley)         { LogSpawn(spawn_fat, 0, tilex, tiley); }
-void SpawnMorbeks(int tilex, int tiley)     { LogSpawn(spawn_morbeks, 0, tilex, tiley); }
-void SpawnFakeVordran(int tilex, int tiley) { LogSpawn(spawn_fakevordran, 0, tilex, tiley); }
-void SpawnVordran(int tilex, int tiley)     { LogSpawn(spawn_vordran, 0, tilex, tiley); }
-void SpawnGhosts(int which, int tilex, int tiley) { LogSpawn(spawn_ghosts, which, tilex, tiley); }
-void SpawnFinalBoss(int tilex, int tiley)   { LogSpawn(spawn_finalboss, 0, tilex, tiley); }
-
 // ---- level setup ----------------------------------------------------------------------
 
 // Standing and patrolling groups of the base tier: four facings each.
@@ -220,7 +199,6 @@ void SetupGameLevel()
 
     memset(tilemap, 0, sizeof tilemap);
     memset(actorat, 0, sizeof actorat);
-    spawnlogcount = 0;
 
     for (int y = 0; y < MAPSIZE; y++)
         for (int x = 0; x < MAPSIZE; x++)

@@ -91,46 +91,6 @@ inline byte MapArea(int x, int y) { return (byte)(MapWall(x, y) - FIRST_AREA_COD
 void SetupGameLevel();
 void ScanInfoPlane();
 
-// ---- boss spawns ---------------------------------------------------------------
-//
-// Stand-ins until the bosses and ghosts exist: each records the request in
-// spawnlog (in call order) and spawns nothing. The ordinary enemies' spawns
-// (SpawnStand, SpawnPatrol, SpawnDeadGuard) are in dr_act2.
-
-enum spawnfunc_t
-{
-    spawn_boss,
-    spawn_ostra,
-    spawn_gift,
-    spawn_fat,
-    spawn_morbeks,
-    spawn_fakevordran,
-    spawn_vordran,
-    spawn_ghosts,
-    spawn_finalboss
-};
-
-struct spawnrecord
-{
-    spawnfunc_t func;
-    int         which;      // ghost kind for SpawnGhosts, else 0
-    int         tilex, tiley;
-};
-
-constexpr int SPAWN_LOG_SIZE = MAPSIZE * MAPSIZE;
-extern spawnrecord spawnlog[SPAWN_LOG_SIZE];
-extern int         spawnlogcount;
-
-void SpawnBoss(int tilex, int tiley);
-void SpawnOstra(int tilex, int tiley);
-void SpawnGift(int tilex, int tiley);
-void SpawnFat(int tilex, int tiley);
-void SpawnMorbeks(int tilex, int tiley);
-void SpawnFakeVordran(int tilex, int tiley);
-void SpawnVordran(int tilex, int tiley);
-void SpawnGhosts(int which, int tilex, int tiley);
-void SpawnFinalBoss(int tilex, int tiley);
-
 // ---- play screen ----------------------------------------------------------------
 
 extern byte bordercol;      // colour around the view, 127 at start
