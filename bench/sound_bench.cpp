@@ -235,12 +235,13 @@ void BM_CoreFidelity(benchmark::State &state)
 }
 BENCHMARK(BM_CoreFidelity)->DenseRange(0, NUMOPLCORES - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Start-up's work for the recordings: every recording of the data set
-// converted to a 44.1 kHz wave image and loaded by the mixer (argument 0),
-// or the conversion alone, without a mixer to load the images (argument 1).
+// Start-up's work for the recordings: InitDigiMap converting every recording
+// of the data set to a 44.1 kHz wave image and handing it to the mixer
+// (argument 0); and one recording after another with no mixer to load them
+// (argument 1), the conversion's own cost.
 void BM_ConvertAllRecordings(benchmark::State &state)
 {
-    const bool mixer = state.range(0) == 0;
+    const bool startup = state.range(0) == 0;
     char dir[] = "/tmp/dros-soundconv-XXXXXX";
     if (!mkdtemp(dir))
         abort();
@@ -252,7 +253,7 @@ void BM_ConvertAllRecordings(benchmark::State &state)
     snprintf(extension, sizeof extension, "av4");
     PM_Startup();
     param_samplerate = 44100;
-    if (mixer)
+    if (startup)
     {
         if (!SDL_WasInit(SDL_INIT_AUDIO))
             SDL_InitSubSystem(SDL_INIT_AUDIO);
@@ -269,10 +270,21 @@ void BM_ConvertAllRecordings(benchmark::State &state)
         samples += DigiList[i].length;
     for (auto _ : state)
     {
-        for (word i = 0; i < NumDigi; i++)
-            SD_PrepareSound(i);
+        if (startup)
+        {
+            state.PauseTiming();
+            SDL_ShutdownDigi();          // a fresh list: nothing converted yet
+            SDL_SetupDigi();
+            state.ResumeTiming();
+            InitDigiMap();
+        }
+        else
+        {
+            for (word i = 0; i < NumDigi; i++)
+                SD_PrepareSound(i);
+        }
     }
-    state.SetLabel(mixer ? "converted and loaded" : "converted");
+    state.SetLabel(startup ? "start-up (InitDigiMap)" : "one core, conversion only");
     state.counters["recordings"] = NumDigi;
     state.counters["input_seconds"] = samples / 7042.0;
     SD_Shutdown();
