@@ -254,7 +254,8 @@ std::vector<uint8_t> AU_SynthRecording(const std::string &name)
         double pitch = 140 + h % 160;
         b = Cry(h, 0.6 + (h >> 8) % 5 * 0.1, pitch * 1.2, pitch * 0.7, {750, 1200, 2600}, {450, 800, 2400}, 0.15, 0.3);
     }
-    // Fades of 5 ms, then the loudest sample at 90 % of full scale.
+    // Fades of 5 ms, then the loudest sample at half of full scale (-6 dB), which leaves
+    // room for the music and for several sounds at once in the mixer.
     double peak = 1e-9;
     for (std::size_t i = 0; i < b.size(); i++) {
         double edge = std::min({1.0, i / 35.0, (double)(b.size() - 1 - i) / 35.0});
@@ -262,6 +263,6 @@ std::vector<uint8_t> AU_SynthRecording(const std::string &name)
         peak = std::max(peak, std::abs(b[i]));
     }
     for (double &v : b)
-        v *= 0.9 / peak;
+        v *= 0.5 / peak;
     return AU_Resample(b, AU_DIGIRATE);
 }
