@@ -8,6 +8,8 @@
 #include "build/db_pagefile.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -266,6 +268,25 @@ void SaveGameSeeds()
     }
 }
 
+// The sound sources: the project's own song and effect files (reader byte 0 and 1), and a
+// small type-0 MIDI file (reader byte 2).
+void SoundSourceSeeds()
+{
+    auto file = [](const std::string &path, uint8_t reader) {
+        std::ifstream in(path, std::ios::binary);
+        Bytes b{reader};
+        b.insert(b.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return b;
+    };
+    const std::string content = DROS_CONTENT_DIR;
+    Seed("soundsource", 0, file(content + "/music/menu.song", 0));
+    Seed("soundsource", 1, file(content + "/music/vaults.song", 0));
+    Seed("soundsource", 2, file(content + "/sounds/effects.txt", 1));
+    const Bytes midi = {2, 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 15,
+                        0, 0xC0, 5, 0, 0x90, 60, 100, 96, 0x80, 60, 0, 0, 0xFF, 0x2F, 0};
+    Seed("soundsource", 3, midi);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -282,5 +303,6 @@ int main(int argc, char **argv)
     AudioSeeds();
     ConfigSeeds();
     SaveGameSeeds();
+    SoundSourceSeeds();
     return 0;
 }

@@ -202,6 +202,7 @@ TEST(MidiImport, TypeZeroAndTypeOneFiles)
         double seconds;
     } cases[] = {
         {"zero", Midi(0, {t0}), 5, 2.25},
+        {"zero, with a chunk of another kind first", Midi(0, {t0}).insert(14, std::string("XTRA\0\0\0\2ab", 10)), 5, 2.25},
         {"one", Midi(1, {kTempo, lead, chords}), 5, 2.0},
     };
     for (const Case &c : cases) {
@@ -262,6 +263,12 @@ TEST(MidiImport, BrokenFilesAreRefusedWithAReason)
         {"text", "not a midi file at all", "no MThd header"},
         {"cut", good.substr(0, 14 + 8 + 5), "damaged MIDI data"},
         {"silent", Midi(0, {kTempo}), "holds no notes"},
+        {"smpte", Midi(0, {kTempo + Ev(0, {0x90, 60, 100})}, 0xE728), "SMPTE"},
+        {"two in type 0", Midi(0, {kTempo, kTempo}), "type 0 with 2 tracks"},
+        {"type 2", Midi(2, {kTempo}), "only types 0 and 1"},
+        {"no status", Midi(0, {Ev(0, {60, 100})}), "data without a status"},
+        {"bad tempo", Midi(0, {Ev(0, {0xFF, 0x51, 2, 1, 2})}), "meta event of type 81 has 2 bytes"},
+        {"no end", good.substr(0, good.size() - 4).replace(18, 4, std::string("\0\0\0\x0B", 4)), "no end-of-track mark"},
     };
     for (const Case &c : cases) {
         std::string path = dir + "/" + c.name + ".mid", error;

@@ -60,6 +60,10 @@ bool Steps(const std::vector<std::string_view> &w, std::size_t &i, bool nested, 
             return false;
         }
         std::size_t mark;
+        if (body.empty()) {
+            error = "'" + std::string(t) + "' is not a step (N, N*K, rK, A>B/K, A~B/K, ?A-B/K or a group)";
+            return false;
+        }
         if (body[0] == 'r') {
             if (body.size() > 1 && !count(body.substr(1), k)) {
                 error = "'" + std::string(t) + "': a rest lasts 1 to 2000 steps";
@@ -111,6 +115,10 @@ bool AU_ParseEffects(const std::string &text, const std::string &file, AuEffects
     std::array<int, DB_NUMSOUNDS> seen{};
     for (const AuLine &l : AU_Lines(text)) {
         std::vector<std::string_view> w = AU_Words(l.text);
+        if (w.empty()) {
+            errors.Add(file, l.number, "an effect line is 'NUMBER NAME prio P oct O patch NAME notes ...' (0 to 88)");
+            continue;
+        }
         if (w[0] == "patch") {
             std::size_t eq = l.text.find('=');
             AuPatch p;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,69 @@ struct Channel {                    // one music channel of the chip
     std::string patch;
     int level = -1;
 };
+
+// Walks the events of one track in [at, end) the way a reader must, so the library only ever
+// sees well-formed tracks (it stops the program on some malformed ones). Returns why the
+// track is bad, or "".
+std::string CheckTrack(const std::string &b, std::size_t at, std::size_t end)
+{
+    auto varlen = [&](uint32_t &v) {
+        v = 0;
+        for (int i = 0; i < 4; i++) {
+            if (at >= end)
+                return false;
+            uint8_t c = (uint8_t)b[at++];
+            v = v << 7 | (c & 0x7F);
+            if (!(c & 0x80))
+                return true;
+        }
+        return false;
+    };
+    uint8_t running = 0;
+    bool ended = false;
+    while (at < end) {
+        uint32_t delta = 0, length = 0;
+        if (ended)
+            return "events after the end of the track";
+        if (!varlen(delta) || at >= end)
+            return "an event is cut short";
+        uint8_t status = (uint8_t)b[at];
+        if (status == 0xFF) {
+            if (++at >= end)
+                return "an event is cut short";
+            uint8_t type = (uint8_t)b[at++];
+            if (!varlen(length) || length > end - at)
+                return "a meta event is cut short";
+            static constexpr struct { uint8_t type; uint32_t length; } fixed[] = {{0x2F, 0}, {0x51, 3}, {0x58, 4}, {0x59, 2}, {0x54, 5}};
+            for (auto f : fixed)
+                if (type == f.type && length != f.length)
+                    return "a meta event of type " + std::to_string(type) + " has " + std::to_string(length) + " bytes";
+            ended = type == 0x2F;
+            at += length;
+            running = 0;
+        } else if (status == 0xF0 || status == 0xF7) {
+            at++;
+            if (!varlen(length) || length > end - at)
+                return "a system-exclusive event is cut short";
+            at += length;
+            running = 0;
+        } else {
+            if (status & 0x80) {
+                if (status > 0xEF)
+                    return "an unknown event " + std::to_string(status);
+                running = status;
+                at++;
+            } else if (!running) {
+                return "data without a status";
+            }
+            int data = (running & 0xF0) == 0xC0 || (running & 0xF0) == 0xD0 ? 1 : 2;
+            for (int i = 0; i < data; i++)
+                if (at >= end || ((uint8_t)b[at++] & 0x80))
+                    return "a channel message is cut short";
+        }
+    }
+    return ended ? "" : "no end-of-track mark";
+}
 
 } // namespace
 
@@ -54,8 +118,11 @@ const char *AU_GmDrum(int note, int &pitch)
 
 bool AU_ImportMidi(const std::string &path, const AuBank &bank, Song &out, std::string &error)
 {
-    // The chunk structure is checked here, since the library reads a cut-short file as far
-    // as it goes without a word.
+    // The chunk structure and every track's events are checked here, and the library gets
+    // the header and the tracks alone: it reads a cut-short file as far as it goes without
+    // a word, stops the program on some damaged tracks, and takes a chunk of another kind
+    // for a track.
+    std::string clean;
     {
         std::ifstream f(path, std::ios::binary);
         if (!f) {
@@ -83,8 +150,26 @@ bool AU_ImportMidi(const std::string &path, const AuBank &bank, Song &out, std::
                                : "damaged MIDI data: short header";
             return false;
         }
+        uint32_t division = be(12, 2);
+        if (tracks == 0 || (format == 0 && tracks != 1)) {
+            error = tracks == 0 ? "holds no tracks" : "damaged MIDI data: type 0 with " + std::to_string(tracks) + " tracks";
+            return false;
+        }
+        if (division == 0 || (division & 0x8000)) {
+            error = division ? "times its events in SMPTE frames (only pulses per quarter note are read)"
+                             : "damaged MIDI data: 0 pulses per quarter note";
+            return false;
+        }
         std::size_t at = 8 + headerLength;
+        clean = bytes.substr(0, 14);
+        clean[7] = 6;
+        clean[4] = clean[5] = clean[6] = 0;
         for (uint32_t t = 0; t < tracks; t++) {
+            // Chunks of other kinds may stand between the tracks; they are skipped.
+            while (at + 8 <= bytes.size() && bytes.compare(at, 4, "MTrk") != 0 &&
+                   std::all_of(bytes.begin() + (long)at, bytes.begin() + (long)at + 4, [](char c) { return std::isalnum((unsigned char)c); }) &&
+                   be(at + 4, 4) <= bytes.size() - at - 8)
+                at += 8 + be(at + 4, 4);
             if (at + 8 > bytes.size() || bytes.compare(at, 4, "MTrk") != 0) {
                 error = "damaged MIDI data: track " + std::to_string(t + 1) + " of " + std::to_string(tracks) + " is missing";
                 return false;
@@ -95,12 +180,18 @@ bool AU_ImportMidi(const std::string &path, const AuBank &bank, Song &out, std::
                         " bytes announced, " + std::to_string(bytes.size() - at - 8) + " there)";
                 return false;
             }
+            std::string why = CheckTrack(bytes, at + 8, at + 8 + length);
+            if (!why.empty()) {
+                error = "damaged MIDI data: track " + std::to_string(t + 1) + ": " + why;
+                return false;
+            }
+            clean += bytes.substr(at, 8 + length);
             at += 8 + length;
         }
     }
     lastLibraryMessage.clear();
     GLogFunc old = g_log_set_default_handler(KeepMessage, nullptr);
-    smf_t *smf = smf_load(path.c_str());
+    smf_t *smf = smf_load_from_memory(clean.data(), (int)clean.size());
     g_log_set_default_handler(old, nullptr);
     if (!smf) {
         error = "damaged MIDI data" + (lastLibraryMessage.empty() ? std::string() : ": " + lastLibraryMessage);

@@ -388,7 +388,9 @@ bool AU_CompileSong(const std::string &text, const std::string &file, const AuBa
             continue;
         }
 
-        if (w[0] == "patch") {
+        if (w.empty()) {
+            fail(l.number, "unknown line; a song has title:, tempo:, meter:, patch, voice, part ... end and order:");
+        } else if (w[0] == "patch") {
             std::size_t eq = t.find('=');
             if (w.size() < 3 || eq == std::string_view::npos) {
                 fail(l.number, "a patch line is 'patch NAME = mod(...) car(...) ...'");
