@@ -276,6 +276,62 @@ TEST(DeathTurnSteps, BigTicsAreCutAtTheTarget)
     EXPECT_TRUE(DeathTurnDone(turn));
 }
 
+// ---- the play screen -----------------------------------------------------------------
+
+byte ScreenAt(int x, int y)
+{
+    return ((const byte *)screenBuffer->pixels)[y * bufferPitch + x];
+}
+
+// The synthetic status bar picture: framed in 15, filled with 2 and 3 in
+// 4-pixel squares.
+byte StatusBarAt(int x, int y)
+{
+    if (x == 0 || y == 0 || x == 319 || y == 39)
+        return 15;
+    return (byte)(2 + (x / 4 + y / 4) % 2);
+}
+
+TEST(PlayScreen, StatusBarBorderAndView)
+{
+    StartEngine();
+    NewGame(1, 0);
+    VL_ClearScreen(9);
+    DrawPlayScreen();
+    EXPECT_EQ(ScreenAt(0, 0), bordercol);
+    EXPECT_EQ(ScreenAt(160, 80), 0);                 // the view area, cleared
+    EXPECT_EQ(ScreenAt(20, 160 + 6), StatusBarAt(20, 6));
+    EXPECT_EQ(ScreenAt(300, 199), StatusBarAt(300, 39));
+    EXPECT_EQ(ScreenAt(7, 170), bordercol);          // the strips beside it
+
+    // Another border colour repaints the whole surround of the status bar.
+    bordercol = 40;
+    DrawPlayBorder();
+    EXPECT_EQ(ScreenAt(0, 0), 40);
+    EXPECT_EQ(ScreenAt(5, 199), 40);                 // the bottom strip
+    bordercol = 127;
+}
+
+TEST(PlayScreen, StatusPanelOverAFullScreenView)
+{
+    StartEngine();
+    NewGame(1, 0);
+    NewViewSize(21);
+    VL_ClearScreen(9);
+    ingame = true;
+    ShowActStatus();
+    EXPECT_TRUE(ingame);
+    // The inside of the picture from (9, 4), placed 4 rows below its top.
+    EXPECT_EQ(ScreenAt(9, 200 - 36), StatusBarAt(9, 4));
+    EXPECT_EQ(ScreenAt(8, 200 - 36), 9);
+    EXPECT_EQ(ScreenAt(9, 200 - 37), 9);
+    EXPECT_EQ(ScreenAt(310, 196), StatusBarAt(310, 36));
+    EXPECT_EQ(ScreenAt(311, 196), 9);
+    EXPECT_EQ(ScreenAt(9, 197), 9);
+    ingame = false;
+    NewViewSize(19);
+}
+
 TEST(NextFloor, TheOrderOfFloors)
 {
     EXPECT_EQ(NextFloor(0, 0, false), 1);

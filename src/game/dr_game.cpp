@@ -334,10 +334,32 @@ void DrawPlayBorderSides()
     DrawPlayBorderBevel(xl, yl);
 }
 
-// The status panel belongs to the status bar code; until it exists the
-// full-screen view simply stays uncovered.
+// The status panel over a full-screen view: the inside of the status bar
+// picture and every field on it.
 void ShowActStatus()
 {
+    // A status bar picture that does not fit its chunk is not drawn.
+    if (!pictable || !grsegs[STATUSBARPIC])
+        return;
+    const int w = pictable[STATUSBARPIC - STARTPICS].width;
+    const int h = pictable[STATUSBARPIC - STARTPICS].height;
+    if (w < 18 || h < 7 || (int64_t)w * h > grsegsize[STATUSBARPIC])
+        return;
+    const int px = (int)scaleFactor;
+    VL_MemToScreenScaledCoord(grsegs[STATUSBARPIC], w, h, 9, 4,
+                              ((int)screenWidth - 320 * px) / 2 + 9 * px,
+                              (int)screenHeight - (h - 4) * px, w - 18, h - 7);
+    // The fields skip drawing over a full-screen view while a level runs.
+    ingame = false;
+    DrawFace();
+    DrawHealth();
+    DrawLives();
+    DrawLevel();
+    DrawAmmo();
+    DrawKeys();
+    DrawWeapon();
+    DrawScore();
+    ingame = true;
 }
 
 // ---- game loop --------------------------------------------------------------------------
