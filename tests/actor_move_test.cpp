@@ -206,6 +206,64 @@ TEST(ActorWalk, ChaserWaitsForTheDoorThenGoesThrough)
     EXPECT_EQ(doorobjlist[0].action, door_open);
 }
 
+// A chaser walks south through the door (3,3) toward a player three tiles
+// beyond it. Outside demos it waits in front of the door and claims the door
+// tile once the door is open; in a demo it holds the door tile while it
+// waits and walks in without claiming again. Either way it claims no tile
+// beyond the door before it stands in the doorway.
+TEST(ActorWalk, DoorPassageOutsideAndInsideDemos)
+{
+    for (bool demo : {false, true})
+    {
+        SCOPED_TRACE(demo ? "demo" : "no demo");
+        BuildLevel({
+            "#######",
+            "#00000#",
+            "#00000#",
+            "###-###",
+            "#11111#",
+            "#11111#",
+            "#11111#",
+            "#######",
+        });
+        demorecord = false;
+        demoplayback = demo;
+        player->flags = OF_UNMARKED;
+        PlacePlayerAtTile(3, 6);
+        objstruct *ob = Guard(3, 2, south);
+        NewState(ob, &s_grdchase1);
+        ob->flags |= OF_ATTACKMODE;
+        ob->speed = 1536;
+        ob->distance = 0;
+        tics = 1;
+
+        int waitframes = 0, frames = 0;
+        bool beyond = false;
+        for (; frames < 400 && ob->y < Centre(3); frames++)
+        {
+            MoveDoors();
+            ob->ticsleft = 100;      // keep it in a walking state
+            rndindex = 0;            // the shot roll draws 8: above 16 / dist here
+            DoActor(ob);
+            if (ob->distance < 0)
+            {
+                waitframes++;
+                EXPECT_EQ(ob->tiley, demo ? 3 : 2);
+                EXPECT_EQ(ob->y, Centre(2));
+            }
+            if (ob->y < Centre(3))
+                beyond |= ob->tiley > 3;
+        }
+        EXPECT_GT(waitframes, 0);
+        EXPECT_FALSE(beyond);
+        EXPECT_LT(frames, 400);
+        EXPECT_EQ(ob->x, Centre(3));
+        EXPECT_LT(ob->y, Centre(3) + 1536);     // one frame's step at most
+        EXPECT_EQ(doorobjlist[0].action, door_open);
+    }
+    demoplayback = false;
+}
+
 TEST(ActorWalk, StopsShortOfThePlayer)
 {
     BuildRoom();
