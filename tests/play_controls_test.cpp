@@ -2,6 +2,7 @@
 // music selection and the keys handled between frames.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -50,15 +51,41 @@ protected:
     }
 };
 
-void PushKeyLater(int sym, int ms = 30)
+// Presses the key every 20 ms until the wait on the main thread has ended. A
+// single press can come before the wait starts, and the wait's opening clears
+// the keys already down; on a loaded machine the test would then wait forever.
+struct KeyPresser
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = (SDLKey)sym;
-    SDL_PushEvent(&e);
-}
+    std::atomic<bool> done{false};
+    std::thread       thread;
+
+    explicit KeyPresser(int sym)
+        : thread([this, sym] {
+              while (!done)
+              {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  SDL_Event e{};
+                  e.type = SDL_KEYDOWN;
+                  e.key.state = SDL_PRESSED;
+                  e.key.keysym.sym = (SDLKey)sym;
+                  SDL_PushEvent(&e);
+              }
+          })
+    {
+    }
+    ~KeyPresser()
+    {
+        done = true;
+        thread.join();
+        // Presses left over in the queue or the key table belong to no test.
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+        {
+        }
+        IN_ClearKeysDown();
+        Keyboard[SDLK_SPACE] = false;
+    }
+};
 
 // ---- demo frames -----------------------------------------------------------
 
@@ -416,9 +443,10 @@ TEST_F(Play, PauseWaitsForAKeyAndDropsTheTimeSpent)
         lasttimecount = 5;
         Paused = !viaButton;
         buttonstate[bt_pause] = viaButton;
-        std::thread key([] { PushKeyLater(SDLK_SPACE); });
-        CheckKeys();
-        key.join();
+        {
+            KeyPresser key(SDLK_SPACE);
+            CheckKeys();
+        }
         EXPECT_FALSE(Paused);
         EXPECT_GE(lasttimecount, GetTimeCount() - 2) << "the pause is not game time";
     }
@@ -433,9 +461,10 @@ TEST_F(Play, FullKitCheat)
     gamestate.leveltics = 100;
     gamestate.topweapon = gamestate.weapon = gamestate.pickedweapon = weapon_pistol;
     Keyboard['a'] = Keyboard['d'] = Keyboard['n'] = true;
-    std::thread key([] { PushKeyLater(SDLK_SPACE); });
-    CheckKeys();
-    key.join();
+    {
+        KeyPresser key(SDLK_SPACE);
+        CheckKeys();
+    }
     EXPECT_EQ(gamestate.health, 100);
     EXPECT_EQ(gamestate.ammo, 250);
     EXPECT_EQ(gamestate.keys, 3);
