@@ -34,6 +34,10 @@ asan: deps $(ASAN_BUILD)/CMakeCache.txt
 data: build
 	@if [ -x $(BUILD)/mkdata ]; then $(BUILD)/mkdata --out $(BUILD)/data; else mkdir -p $(BUILD)/data; fi
 
+# Every effect, song and recording of the data set as WAV files in build/listen/.
+listen: build
+	$(BUILD)/listen --out $(BUILD)/listen
+
 play: data
 	@# A window unless ARGS says otherwise; any option of the game may be given.
 	cd $(BUILD)/data && ../dros4sdl $(or $(ARGS),--windowed)

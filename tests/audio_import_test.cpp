@@ -332,8 +332,7 @@ TEST(ContentImport, AnUnreadableFileStopsTheBuildWithNoSetWritten)
         ProgramResult r = RunProgram(std::string(DROS_BINARY_DIR) + "/mkdata", {"--out", dir + "/set", "--content", dir + "/content"}, dir, 280);
         EXPECT_NE(r.status, 0) << c.file;
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
-        EXPECT_FALSE(fs::exists(dir + "/set/vswap.av4")) << c.file;
-        EXPECT_FALSE(fs::exists(dir + "/set/audiot.av4")) << c.file;
+        EXPECT_FALSE(fs::exists(dir + "/set")) << c.file;
         fs::remove(path);
     }
     fs::remove_all(dir);

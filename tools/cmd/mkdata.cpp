@@ -30,8 +30,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     try {
+        // The whole set is built before anything is written, so a source that stops the
+        // build leaves no files (and no directory) behind.
+        DataSet ds = BuildFreeDataSet(content);
         std::filesystem::create_directories(out);
-        WriteDataSet(BuildFreeDataSet(content), out, ext);
+        WriteDataSet(ds, out, ext);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "mkdata: %s\n", e.what());
         return 1;
