@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow_fixture.h"
+#include "render_fixture.h"
 #include "game/dr_def.h"
 #include "game/dr_game.h"
 #include "ui/dr_inter.h"
@@ -305,6 +306,19 @@ TEST(HighScoreTable, SecondDigitSetForFloorAndScore)
     EXPECT_EQ(printed[5].first, score);
     EXPECT_EQ(printed[5].second, 264 - 25);      // right-aligned at 264
     EXPECT_EQ(printed[6].first, std::string(MaxHighName, 'w'));
+}
+
+// The whole table as drawn, kept as a golden frame (regenerate with
+// DROS_UPDATE_GOLDEN=1 after an intended change).
+TEST(HighScoreTable, GoldenFrame)
+{
+    StartEngine();
+    ResetHighScores();
+    Scores[0] = {"ada", 130500, 2, 0};
+    Scores[1] = {"a name long enough to run into the floor column", 20000, 10, 0};
+    DrawHighScores();
+    render_fixture::GoldenSet golden("highscores");
+    golden.Check("table_320x200");
 }
 
 } // namespace
