@@ -58,6 +58,8 @@ int32_t    gootics;
 
 bool  demorecord, demoplayback;
 byte *demoptr, *lastdemoptr;
+bool  demounpaced;
+void (*DemoFrameHook)() = nullptr;
 
 constexpr int DEMO_TICS       = 4;       // every demo frame is 4 tics long
 constexpr int DEMO_FRAME_SIZE = 3;       // buttons, turning, movement
@@ -325,6 +327,9 @@ static int32_t Clamp(int32_t value, int32_t max)
 static void DemoTiming()
 {
     lasttimecount += DEMO_TICS;
+    tics = DEMO_TICS;
+    if (demounpaced)
+        return;
     int64_t wait = ((int64_t)lasttimecount * 100) / 7 - (int64_t)SDL_GetTicks();
     if (wait > 0)
         SDL_Delay((Uint32)wait);
@@ -396,6 +401,8 @@ void PollControls()
 
     if (demoplayback)
     {
+        if (DemoFrameHook)
+            DemoFrameHook();
         ReadDemoFrame();
         return;
     }

@@ -71,6 +71,12 @@ extern int32_t    gootics;
 // Demo stream of the frame's controls: three bytes per frame.
 extern bool  demorecord, demoplayback;
 extern byte *demoptr, *lastdemoptr;
+// For a program that plays by itself: with demounpaced set, demo frames follow
+// each other as fast as they are computed instead of every 4 tics of the clock;
+// DemoFrameHook, when set, runs just before each played-back frame is read, so
+// that it can write that frame's controls at the read position.
+extern bool  demounpaced;
+extern void (*DemoFrameHook)();
 
 // ---- music and palette flashes ------------------------------------------------------
 

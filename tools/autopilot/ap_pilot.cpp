@@ -1,0 +1,723 @@
+// ap_pilot.cpp - the autopilot. Each frame it looks at what a player has: the
+// tiles the view has shown so far (the renderer's spotvis, gathered frame by
+// frame), the doors, pickups and switches on those tiles, the actors drawn this
+// frame, its own health, ammunition, keys and weapons. From that it picks one
+// aim - fight what it sees, take what it needs, use a known exit, explore the
+// nearest unseen edge, or press walls in search of a secret - walks there along
+// a breadth-first path, and turns it all into one demo frame: buttons, turn and
+// move per tic. The play loop then reads that frame like any played-back demo.
+#include "autopilot/ap_pilot.h"
+
+#include "data/kt_ca.h"
+#include "frame/dr_start.h"
+#include "game/dr_act1.h"
+#include "game/dr_agent.h"
+#include "game/dr_def.h"
+#include "game/dr_draw.h"
+#include "game/dr_game.h"
+#include "game/dr_main.h"
+#include "game/dr_play.h"
+#include "sound/kt_sd.h"
+#include "video/kt_vl.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr int N = MAPSIZE;
+constexpr int FRAME_TICS = 4;
+constexpr int DEMO_HEADER = 4;
+constexpr int DEMO_MAX_BYTES = 65535;                          // the 16-bit length field
+constexpr int DEMO_MAX_FRAMES = (DEMO_MAX_BYTES - DEMO_HEADER) / 3;
+constexpr byte SWITCH_TILE = 21;
+constexpr byte PUSHING_TILE = 64;
+constexpr word SECRET_FLOOR = FIRST_AREA_CODE;                 // area 0: the secret lift's floor
+
+// Unit steps in the order the use action numbers its push directions:
+// north, east, south, west, with the view angle that faces each.
+constexpr int stepx[4] = {0, 1, 0, -1};
+constexpr int stepy[4] = {-1, 0, 1, 0};
+constexpr int faceangle[4] = {90, 0, 270, 180};
+
+enum class Aim { None, Fight, Pickup, Switch, Explore, Probe, Wait };
+
+struct Pilot
+{
+    ApOptions opt;
+    std::vector<uint8_t> buffer;
+    int  frame = 0;
+    bool seen[N][N];
+    uint8_t probed[N][N];       // bit d: this wall was pressed from direction d
+    int  blockeduntil[N][N];    // a tile the player bumped into, avoided until this frame
+    bool lastattack = false, lastuse = false;
+    int  lasthealth = 100;
+    int  hurtframes = 0;        // frames left of looking around after a hit from nowhere
+    int  spin = 0;
+    fixed stuckx = 0, stucky = 0;
+    int  stuckframe = 0;
+    const char *why = nullptr;
+    Aim  aim = Aim::None;
+
+    // breadth-first search from the player's tile
+    int16_t dist[N][N];
+    int16_t from[N][N];
+};
+
+Pilot *P;
+
+bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < N && y < N; }
+
+bool IsDoor(int x, int y) { return (tilemap[x][y] & 0x80) != 0; }
+
+const doorstruct &DoorAt(int x, int y) { return doorobjlist[tilemap[x][y] & 0x7F]; }
+
+bool HaveKeyFor(const doorstruct &d)
+{
+    return d.lock < 1 || d.lock > 4 || (gamestate.keys & (1 << (d.lock - 1)));
+}
+
+bool IsWall(int x, int y)
+{
+    byte t = tilemap[x][y];
+    return t != 0 && !(t & 0x80);
+}
+
+// Open floor the player may walk onto, as far as he can tell.
+bool Walkable(int x, int y)
+{
+    if (!Inside(x, y) || !P->seen[x][y] || P->blockeduntil[x][y] > P->frame)
+        return false;
+    if (IsDoor(x, y))
+        return HaveKeyFor(DoorAt(x, y));
+    if (tilemap[x][y])
+        return false;
+    return MapActorCode(x, y) != BLOCKING_STATIC_CODE;
+}
+
+void Search()
+{
+    Pilot &p = *P;
+    static int16_t queue[N * N];
+    for (int x = 0; x < N; x++)
+        for (int y = 0; y < N; y++)
+            p.dist[x][y] = -1;
+    int head = 0, tail = 0;
+    const int sx = player->tilex, sy = player->tiley;
+    p.dist[sx][sy] = 0;
+    p.from[sx][sy] = -1;
+    queue[tail++] = (int16_t)(sx * N + sy);
+    while (head < tail)
+    {
+        const int c = queue[head++], cx = c / N, cy = c % N;
+        for (int d = 0; d < 4; d++)
+        {
+            const int nx = cx + stepx[d], ny = cy + stepy[d];
+            if (!Inside(nx, ny) || p.dist[nx][ny] >= 0 || !Walkable(nx, ny))
+                continue;
+            p.dist[nx][ny] = (int16_t)(p.dist[cx][cy] + 1);
+            p.from[nx][ny] = (int16_t)c;
+            queue[tail++] = (int16_t)(nx * N + ny);
+        }
+    }
+}
+
+// The first step from the player's tile toward (x, y).
+void FirstStep(int x, int y, int &nx, int &ny)
+{
+    while (P->from[x][y] >= 0 && P->dist[x][y] > 1)
+    {
+        const int c = P->from[x][y];
+        x = c / N;
+        y = c % N;
+    }
+    nx = x;
+    ny = y;
+}
+
+int WrapAngle(int a)
+{
+    a %= 360;
+    if (a > 180)
+        a -= 360;
+    if (a <= -180)
+        a += 360;
+    return a;
+}
+
+int AngleTo(fixed x, fixed y)
+{
+    const double dx = (double)(x - player->x), dy = (double)(player->y - y);
+    int a = (int)lround(atan2(dy, dx) * 180.0 / M_PI);
+    return a < 0 ? a + 360 : a;
+}
+
+// The frame being built.
+struct Controls
+{
+    bool buttons[8] = {};
+    int  turn = 0;      // per tic, + turns right (clockwise on the map)
+    int  move = 0;      // per tic, - forward
+};
+
+// Turn toward angle `want`; the whole error is turned in one frame when it fits:
+// 20 control units make a degree and the frame has 4 tics.
+int TurnToward(Controls &c, int want)
+{
+    const int err = WrapAngle(want - player->angle);
+    int turn = -err * 5;
+    c.turn = turn < -100 ? -100 : (turn > 100 ? 100 : turn);
+    return err;
+}
+
+void WalkTo(Controls &c, fixed tx, fixed ty)
+{
+    const int err = TurnToward(c, AngleTo(tx, ty));
+    const double d = hypot((double)(tx - player->x), (double)(ty - player->y));
+    if (abs(err) < 35)
+    {
+        int speed = (int)(d / (150.0 * FRAME_TICS));
+        speed = speed < 12 ? 12 : (speed > 100 ? 100 : speed);
+        c.move = -speed;
+    }
+}
+
+fixed Centre(int t) { return ((fixed)t << TILESHIFT) + 0x8000; }
+
+// Walk one step toward (nx, ny), the next tile of a path; doors on the way are
+// opened by facing them and pressing use.
+void StepTo(Controls &c, int nx, int ny)
+{
+    const int px = player->tilex, py = player->tiley;
+    if (IsDoor(nx, ny) && doorposition[tilemap[nx][ny] & 0x7F] != DOOR_FULLY_OPEN)
+    {
+        const doorstruct &d = DoorAt(nx, ny);
+        int dir = 0;
+        for (int k = 0; k < 4; k++)
+            if (px + stepx[k] == nx && py + stepy[k] == ny)
+                dir = k;
+        const int err = TurnToward(c, faceangle[dir]);
+        if (abs(err) < 30 && (d.action == door_closed || d.action == door_closing) && !P->lastuse)
+            c.buttons[bt_use] = true;
+        P->stuckframe = P->frame;
+        return;
+    }
+    // Keep to the middle of the corridor: line up across the move first.
+    fixed tx = Centre(nx), ty = Centre(ny);
+    if (nx != px)
+        ty = abs(player->y - Centre(py)) > 0x2800 ? Centre(py) : ty;
+    if (ny != py)
+        tx = abs(player->x - Centre(px)) > 0x2800 ? Centre(px) : tx;
+    if (nx != px && ty == Centre(py) && abs(player->y - Centre(py)) > 0x2800)
+        tx = player->x;
+    if (ny != py && tx == Centre(px) && abs(player->x - Centre(px)) > 0x2800)
+        ty = player->y;
+    WalkTo(c, tx, ty);
+}
+
+bool Shootable(const objstruct *ob)
+{
+    return (ob->flags & OF_SHOOTABLE) && ob->hitpoints > 0 && ob->state;
+}
+
+// The nearest actor drawn in the last frame that can be shot.
+objstruct *EnemyInSight()
+{
+    objstruct *best = nullptr;
+    double bestd = 1e30;
+    for (objstruct *ob = player->next; ob; ob = ob->next)
+    {
+        if (!Shootable(ob) || !(ob->flags & OF_VISIBLE))
+            continue;
+        const double d = hypot((double)(ob->x - player->x), (double)(ob->y - player->y));
+        if (d < bestd)
+        {
+            bestd = d;
+            best = ob;
+        }
+    }
+    return best;
+}
+
+int BestWeapon()
+{
+    if (gamestate.ammo <= 0)
+        return weapon_knife;
+    return gamestate.topweapon;
+}
+
+void Fight(Controls &c, objstruct *enemy)
+{
+    const int want = BestWeapon();
+    if (gamestate.weapon != want && want >= 0 && want < 4)
+        c.buttons[bt_readyknife + want] = true;
+    const int err = TurnToward(c, AngleTo(enemy->x, enemy->y));
+    const double d = hypot((double)(enemy->x - player->x), (double)(enemy->y - player->y)) / 65536.0;
+    const bool aimed = abs(enemy->screenx - centerx) < shootdelta / 2 || abs(err) < 4;
+    if (aimed)
+    {
+        const bool automatic = gamestate.weapon >= weapon_machinegun;
+        c.buttons[bt_attack] = automatic || !P->lastattack;
+    }
+    // Enemies shoot worse at a moving target: keep stepping to and fro, back
+    // away when hurt, close in with the knife or when too far to hit.
+    if (abs(err) < 30)
+    {
+        const bool forth = (P->frame / 6) % 2 == 0;
+        int move = forth ? -16 : 16;
+        if (gamestate.weapon == weapon_knife ? d > 0.9 : d > 7.0)
+            move = -40;
+        else if (gamestate.health < 40 && gamestate.weapon != weapon_knife)
+            move = 25;
+        c.move = move;
+    }
+}
+
+// What a pickup is worth going for now; 0 when it is not wanted.
+int Want(const statstruct &s, int steps)
+{
+    switch (s.itemkind)
+    {
+    case st_key1:
+    case st_key2:
+    case st_machinegun:
+    case st_chaingun:
+    case st_extralife:
+        return 1;
+    case st_heal25:
+        return gamestate.health <= 90;
+    case st_heal10:
+        return gamestate.health <= 95;
+    case st_heal4:
+        return gamestate.health < 100;
+    case st_heal1:
+        return gamestate.health <= 10;
+    case st_ammo8:
+    case st_ammo4:
+    case st_ammo25:
+        return gamestate.ammo < 99;
+    case st_treasure100:
+    case st_treasure500:
+    case st_treasure1000:
+    case st_treasure5000:
+        return steps <= 12;
+    default:
+        return 0;
+    }
+}
+
+bool NearestPickup(int &gx, int &gy)
+{
+    int best = 1 << 30;
+    for (statstruct *s = statobjlist; s != laststatobj; s++)
+    {
+        if (s->shape < 0 || !(s->flags & OF_PICKUP))
+            continue;
+        const int d = P->dist[s->tilex][s->tiley];
+        if (d < 0 || !P->seen[s->tilex][s->tiley] || !Want(*s, d) || d >= best)
+            continue;
+        best = d;
+        gx = s->tilex;
+        gy = s->tiley;
+    }
+    return best != 1 << 30;
+}
+
+// A known exit switch with a reachable floor tile beside it (the switch works
+// only from the east or the west). The lift that leads to the secret floor is
+// told apart by the floor in front of it.
+bool NearestSwitch(int &gx, int &gy, int &face)
+{
+    int best = 1 << 30;
+    for (int x = 0; x < N; x++)
+        for (int y = 0; y < N; y++)
+        {
+            if (tilemap[x][y] != SWITCH_TILE)
+                continue;
+            for (int k : {1, 3})
+            {
+                const int fx = x - stepx[k], fy = y - stepy[k];
+                if (!Inside(fx, fy) || !P->seen[fx][fy] || P->dist[fx][fy] < 0)
+                    continue;
+                const bool secret = MapWall(fx, fy) == SECRET_FLOOR;
+                if (secret != P->opt.secret || P->dist[fx][fy] >= best)
+                    continue;
+                best = P->dist[fx][fy];
+                gx = fx;
+                gy = fy;
+                face = k;
+            }
+        }
+    return best != 1 << 30;
+}
+
+// The nearest reachable tile from which open ground not yet seen lies next door.
+bool NearestFrontier(int &gx, int &gy)
+{
+    int best = 1 << 30;
+    for (int x = 0; x < N; x++)
+        for (int y = 0; y < N; y++)
+        {
+            if (P->dist[x][y] < 0 || P->dist[x][y] >= best)
+                continue;
+            for (int d = 0; d < 4; d++)
+            {
+                const int nx = x + stepx[d], ny = y + stepy[d];
+                if (Inside(nx, ny) && !P->seen[nx][ny] && !IsWall(nx, ny))
+                {
+                    best = P->dist[x][y];
+                    gx = x;
+                    gy = y;
+                    break;
+                }
+            }
+        }
+    return best != 1 << 30;
+}
+
+// The nearest wall face not yet pressed, from a reachable tile.
+bool NearestUnprobedWall(int &gx, int &gy, int &face)
+{
+    int best = 1 << 30;
+    for (int x = 1; x < N - 1; x++)
+        for (int y = 1; y < N - 1; y++)
+        {
+            if (P->dist[x][y] < 0 || P->dist[x][y] >= best || IsDoor(x, y))
+                continue;
+            for (int d = 0; d < 4; d++)
+            {
+                const int wx = x + stepx[d], wy = y + stepy[d];
+                if (!Inside(wx, wy) || !IsWall(wx, wy) || tilemap[wx][wy] == SWITCH_TILE
+                    || tilemap[wx][wy] == PUSHING_TILE || (P->probed[wx][wy] & (1 << d)))
+                    continue;
+                // A wall at the edge of the map has nothing behind it.
+                if (wx == 0 || wy == 0 || wx == N - 1 || wy == N - 1)
+                    continue;
+                best = P->dist[x][y];
+                gx = x;
+                gy = y;
+                face = d;
+                break;
+            }
+        }
+    return best != 1 << 30;
+}
+
+void Look()
+{
+    Pilot &p = *P;
+    for (int x = 0; x < N; x++)
+        for (int y = 0; y < N; y++)
+            if (spotvis[x][y])
+                p.seen[x][y] = true;
+    // Standing on a tile, the player knows the open tiles around it.
+    const int px = player->tilex, py = player->tiley;
+    p.seen[px][py] = true;
+    for (int d = 0; d < 4; d++)
+    {
+        const int nx = px + stepx[d], ny = py + stepy[d];
+        if (Inside(nx, ny) && (!tilemap[nx][ny] || IsDoor(nx, ny)))
+            p.seen[nx][ny] = true;
+    }
+}
+
+// At the goal tile: face `face` and press use (a fresh press each time).
+void UseFacing(Controls &c, int face)
+{
+    const int err = TurnToward(c, faceangle[face]);
+    if (abs(err) < 30 && !P->lastuse)
+        c.buttons[bt_use] = true;
+}
+
+void Decide(Controls &c)
+{
+    Pilot &p = *P;
+    Look();
+
+    if (gamestate.health < p.lasthealth)
+        p.hurtframes = 18;
+    p.lasthealth = gamestate.health;
+
+    if (objstruct *enemy = EnemyInSight())
+    {
+        p.aim = Aim::Fight;
+        p.hurtframes = 0;
+        Fight(c, enemy);
+        return;
+    }
+    if (p.hurtframes > 0)
+    {
+        // Hit by something out of view: look around for it.
+        p.hurtframes--;
+        c.turn = 100;
+        return;
+    }
+    if (pwallstate)
+    {
+        p.aim = Aim::Wait;
+        return;
+    }
+
+    Search();
+    int gx = -1, gy = -1, face = -1;
+    Aim aim;
+    if (NearestPickup(gx, gy))
+        aim = Aim::Pickup;
+    else if (NearestSwitch(gx, gy, face))
+        aim = Aim::Switch;
+    else if (NearestFrontier(gx, gy))
+        aim = Aim::Explore;
+    else if (NearestUnprobedWall(gx, gy, face))
+        aim = Aim::Probe;
+    else
+    {
+        p.why = p.opt.secret ? "no way to the secret exit found" : "no way to an exit found";
+        playstate = play_abort;
+        return;
+    }
+    p.aim = aim;
+
+    if (gx == player->tilex && gy == player->tiley)
+    {
+        p.stuckframe = p.frame;
+        if (aim == Aim::Switch)
+            UseFacing(c, face);
+        else if (aim == Aim::Probe)
+        {
+            UseFacing(c, face);
+            if (c.buttons[bt_use])
+                p.probed[gx + stepx[face]][gy + stepy[face]] |= (byte)(1 << face);
+        }
+        else
+            WalkTo(c, Centre(gx), Centre(gy));
+        return;
+    }
+
+    int nx, ny;
+    FirstStep(gx, gy, nx, ny);
+    StepTo(c, nx, ny);
+
+    // A move that gets nowhere for a while: something unseen blocks the next
+    // tile (an enemy out of view, an object); leave it alone for a time.
+    const fixed moved = abs(player->x - p.stuckx) + abs(player->y - p.stucky);
+    if (moved > 0x2000 || c.move == 0)
+    {
+        p.stuckx = player->x;
+        p.stucky = player->y;
+        p.stuckframe = p.frame;
+    }
+    else if (p.frame - p.stuckframe > 24)
+    {
+        p.blockeduntil[nx][ny] = p.frame + 200;
+        p.stuckframe = p.frame;
+    }
+}
+
+// Runs at the start of every frame, before the play loop reads the demo
+// stream: decides this frame and writes it where the read will find it.
+void PilotFrame()
+{
+    Pilot &p = *P;
+    Controls c;
+    if (p.frame * FRAME_TICS >= p.opt.maxtics || p.frame >= DEMO_MAX_FRAMES - 1)
+    {
+        p.why = "out of time";
+        playstate = play_abort;
+    }
+    else
+        Decide(c);
+
+    byte b = 0;
+    for (int i = 0; i < 8; i++)
+        if (c.buttons[i])
+            b |= (byte)(1 << i);
+    demoptr[0] = b;
+    demoptr[1] = (byte)(int8_t)c.turn;
+    demoptr[2] = (byte)(int8_t)c.move;
+    p.lastattack = c.buttons[bt_attack];
+    p.lastuse = c.buttons[bt_use];
+    p.frame++;
+}
+
+ApResult EndState(const std::chrono::steady_clock::time_point &start)
+{
+    ApResult r;
+    r.playstate = playstate;
+    switch (playstate)
+    {
+    case play_completed:   r.end = ApEnd::Exit; break;
+    case play_secretlevel: r.end = ApEnd::SecretExit; break;
+    case play_victorious:  r.end = ApEnd::Victory; break;
+    case play_died:        r.end = ApEnd::Died; break;
+    default:               r.end = ApEnd::GaveUp; break;
+    }
+    r.tics = gamestate.leveltics;
+    r.kills = gamestate.killsmade;
+    r.killsonlevel = gamestate.killsonlevel;
+    r.secrets = gamestate.secretsfound;
+    r.secretsonlevel = gamestate.secretsonlevel;
+    r.treasures = gamestate.treasuresfound;
+    r.treasuresonlevel = gamestate.treasuresonlevel;
+    r.health = gamestate.health;
+    r.tilex = player->tilex;
+    r.tiley = player->tiley;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return r;
+}
+
+// Sets up the level as a demo playback does and runs the play loop on it.
+void RunLevel(int level, int difficulty, std::vector<uint8_t> &buffer, size_t length)
+{
+    NewGame(difficulty, 0);
+    gamestate.mapon = (int16_t)level;
+    startgame = false;
+    demorecord = false;
+    demoplayback = true;
+    demounpaced = true;
+    demoptr = buffer.data() + DEMO_HEADER;
+    lastdemoptr = buffer.data() + length;
+    screenfaded = false;
+    DrawPlayScreen();
+    SetupGameLevel();
+    fizzlein = false;
+    PlayLoop();
+    demoplayback = false;
+}
+
+// The map as the pilot knows it, for a developer looking into a failed run:
+// # wall, + door, $ switch, . seen floor, ' ' not seen, @ the player.
+void DumpKnownMap(FILE *f)
+{
+    for (int y = 0; y < N; y++)
+    {
+        char row[N + 1];
+        for (int x = 0; x < N; x++)
+        {
+            char c = ' ';
+            bool near = P->seen[x][y];
+            for (int d = 0; d < 4 && !near; d++)
+                near = Inside(x + stepx[d], y + stepy[d]) && P->seen[x + stepx[d]][y + stepy[d]];
+            if (near)
+                c = tilemap[x][y] == SWITCH_TILE ? '$' : IsDoor(x, y) ? '+' : IsWall(x, y) ? '#' : ' ';
+            if (P->seen[x][y] && !tilemap[x][y])
+                c = '.';
+            if (x == player->tilex && y == player->tiley)
+                c = '@';
+            row[x] = c;
+        }
+        row[N] = '\0';
+        fprintf(f, "%s\n", row);
+    }
+}
+
+int Percent(int part, int whole) { return whole ? part * 100 / whole : 100; }
+
+} // namespace
+
+bool AP_StartEngine(const char *datadir, std::string &error)
+{
+    if (datadir && chdir(datadir) != 0)
+    {
+        error = std::string("cannot enter the data directory ") + datadir;
+        return false;
+    }
+    if (access("vswap.av4", R_OK) && access("vswap.dr3", R_OK) && access("vswap.dr1", R_OK))
+    {
+        error = std::string("no data set in ") + (datadir ? datadir : ".");
+        return false;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Settings of the game's own configuration file are not read: the view size
+    // must be the game's first one for recordings to replay as they were made.
+    snprintf(configdir, sizeof configdir, "/nonexistent-autopilot-config/");
+    CheckForEpisodes();
+    configdir[0] = '\0';
+    InitGame();
+    SD_SetSoundMode(sdm_Off);
+    SD_SetMusicMode(smm_Off);
+    SD_SetDigiDevice(sds_Off);
+    NewViewSize(19);
+    return true;
+}
+
+ApResult AP_PlayFloor(const ApOptions &options)
+{
+    const auto start = std::chrono::steady_clock::now();
+    static Pilot pilot;
+    pilot = Pilot();
+    memset(pilot.seen, 0, sizeof pilot.seen);
+    memset(pilot.probed, 0, sizeof pilot.probed);
+    memset(pilot.blockeduntil, 0, sizeof pilot.blockeduntil);
+    pilot.opt = options;
+    pilot.buffer.assign(DEMO_MAX_BYTES, 0);
+    P = &pilot;
+
+    const int level = options.floor - 1;
+    pilot.buffer[0] = (uint8_t)level;
+    DemoFrameHook = PilotFrame;
+    RunLevel(level, options.difficulty, pilot.buffer, pilot.buffer.size());
+    DemoFrameHook = nullptr;
+    if (getenv("AUTOPILOT_MAP"))
+        DumpKnownMap(stderr);
+
+    ApResult r = EndState(start);
+    const size_t length = (size_t)(demoptr - pilot.buffer.data());
+    r.demo.assign(pilot.buffer.begin(), pilot.buffer.begin() + (long)length);
+    r.demo[1] = (uint8_t)(length & 0xFF);
+    r.demo[2] = (uint8_t)((length >> 8) & 0xFF);
+    r.demo[3] = 0;
+    if (r.end == ApEnd::GaveUp)
+        r.why = pilot.why ? pilot.why : "the level ended by itself";
+    else if (r.end == ApEnd::Died)
+        r.why = "killed";
+    if (r.end == ApEnd::Exit && options.secret)
+    {
+        r.end = ApEnd::GaveUp;
+        r.why = "left by the normal exit";
+    }
+    if (r.end == ApEnd::SecretExit && !options.secret)
+    {
+        r.end = ApEnd::GaveUp;
+        r.why = "left by the secret exit";
+    }
+    P = nullptr;
+    return r;
+}
+
+ApResult AP_PlayBack(const std::vector<uint8_t> &demo)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<uint8_t> buffer = demo;
+    buffer.resize(buffer.size() < DEMO_HEADER ? DEMO_HEADER : buffer.size());
+    size_t length = (size_t)(buffer[1] | (buffer[2] << 8));
+    if (length > demo.size())
+        length = demo.size();
+    if (length < DEMO_HEADER)
+        length = DEMO_HEADER;
+    RunLevel(buffer[0], 3, buffer, length);
+    return EndState(start);
+}
+
+std::string AP_Summary(const ApOptions &o, const ApResult &r)
+{
+    static const char *const ends[] = {"exit", "secret exit", "victory", "died", "gave up"};
+    char line[256];
+    snprintf(line, sizeof line,
+             "floor %d difficulty %d: %s in %d tics, kills %d%%, secrets %d%%, treasures %d%%, health %d",
+             o.floor, o.difficulty, ends[(int)r.end], (int)r.tics,
+             Percent(r.kills, r.killsonlevel), Percent(r.secrets, r.secretsonlevel),
+             Percent(r.treasures, r.treasuresonlevel), r.health);
+    std::string s = line;
+    if (r.end == ApEnd::Died || r.end == ApEnd::GaveUp)
+    {
+        snprintf(line, sizeof line, " at tile %d,%d (%s)", r.tilex, r.tiley, r.why.c_str());
+        s += line;
+    }
+    return s;
+}
