@@ -2,6 +2,7 @@
 #   make play   install what is missing, build, build the data set, start the game
 #   make test   install what is missing, build and run every test (plain and sanitized)
 #   make test-tsan  the sound tests under ThreadSanitizer
+#   make autopilot  the autopilot on every floor at every difficulty, as a table
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -12,7 +13,7 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build asan data play test test-plain test-asan test-tsan bench fuzz clean
+.PHONY: all deps build asan data play test test-plain test-asan test-tsan bench fuzz clean autopilot
 
 all: build
 
@@ -57,6 +58,12 @@ test-tsan: deps
 	@for t in $(TSAN_TESTS); do echo "== $$t"; \
 	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  $(TSAN_BUILD)/tests/$$t --gtest_brief=1 || exit 1; done
+
+# Every floor at every difficulty (and the first floor's secret exit), at most
+# 8 runs at a time; FLOORS="1 2" limits the table to some floors.
+AUTOPILOT_JOBS ?= 8
+autopilot: data
+	@tools/autopilot/autopilot-table $(BUILD)/autopilot $(BUILD)/data $(AUTOPILOT_JOBS) "$(or $(FLOORS),1 2 3 4 5 6 7 8 9 10)"
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -566,6 +566,9 @@ ApResult EndState(const std::chrono::steady_clock::time_point &start)
     r.health = gamestate.health;
     r.tilex = player->tilex;
     r.tiley = player->tiley;
+    r.x = player->x;
+    r.y = player->y;
+    r.angle = player->angle;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;
 }

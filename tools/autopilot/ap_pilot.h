@@ -28,6 +28,8 @@ struct ApResult
     int         treasures = 0, treasuresonlevel = 0;
     int         health = 0;
     int         tilex = 0, tiley = 0;
+    int32_t     x = 0, y = 0;           // the player's position and view angle at the end
+    int         angle = 0;
     std::string why;                    // for a run that did not reach an exit
     std::vector<uint8_t> demo;          // the run in the demo file format
     double      seconds = 0;            // wall-clock time of the run
