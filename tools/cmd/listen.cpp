@@ -6,7 +6,8 @@
 //   listen --out DIR [--content DIR] [--data DIR] [--rate HZ]
 //       without --data the set is first built from the content directory into DIR/set;
 //       writes DIR/effects/NN-NAME.wav (the FM effects), DIR/music/NN-NAME.wav (one pass
-//       of each song and two seconds of its loop), DIR/recordings/NN-NAME.wav
+//       of each song and two seconds of its loop), DIR/recordings/NN-NAME.wav, and
+//       DIR/index.txt listing them
 //   listen --list [--content DIR]
 //       every song: number, name, length, channels, events, title
 #include <unistd.h>
@@ -150,10 +151,21 @@ int main(int argc, char *argv[])
     CA_LoadAllSounds();
     SD_SetMusicMode(smm_AdLib);
 
+    // A list of what was rendered, for the person listening.
+    FILE *index = std::fopen((out + "/index.txt").c_str(), "w");
+    if (!index) {
+        std::fprintf(stderr, "listen: cannot write %s/index.txt\n", out.c_str());
+        return 1;
+    }
+    std::fprintf(index, "Sounds of the data set in %s, rendered at %d Hz through the game's sound code.\n\n", data.c_str(), rate);
+
     // Effects: from the request until the player lets go of it, and a short tail.
     for (int s = 0; s < NUMSOUNDS; s++) {
         std::vector<int16_t> frames;
         SD_PlaySound(s);
+        // Its steps (140 a second) at least: the player reports sound 0 as "nothing".
+        const AdLibSound *a = (const AdLibSound *)audiosegs[STARTADLIBSOUNDS + s];
+        Render(frames, (int)((double)a->common.length * rate / 140.0));
         int limit = rate * 6;
         while (SD_SoundPlaying() && (int)frames.size() / 2 < limit)
             Render(frames, rate / 100);
@@ -164,6 +176,7 @@ int main(int argc, char *argv[])
             return 1;
         std::printf("effect %2d %-16s %5.2f s  peak %6.1f dB\n", s, effectNames[(std::size_t)s].c_str(), seconds,
                     PeakDb(frames));
+        std::fprintf(index, "effects/%-26s FM effect %2d, %.2f s\n", Name(s, effectNames[(std::size_t)s]).c_str(), s, seconds);
     }
     SD_StopSound();
 
@@ -179,6 +192,8 @@ int main(int argc, char *argv[])
             return 1;
         std::printf("song   %2d %-16s %5.1f s  peak %6.1f dB  %s\n", song.number, song.name.c_str(), seconds, PeakDb(frames),
                     song.title.c_str());
+        std::fprintf(index, "music/%-28s song %2d, %.1f s before it loops: %s\n", Name(song.number, song.name).c_str(),
+                     song.number, seconds, song.title.c_str());
     }
 
     // Recordings: the engine's conversion of the page file's samples to the mixer rate.
@@ -193,7 +208,10 @@ int main(int argc, char *argv[])
             return 1;
         std::printf("record %2d %-16s %5.2f s  peak %6.1f dB\n", r, ctRecordings[r].name, (double)length / AU_DIGIRATE,
                     PeakDb(mono));
+        std::fprintf(index, "recordings/%-23s recording %2d (sound %d), %.2f s\n", Name(r, ctRecordings[r].name).c_str(), r,
+                     ctRecordings[r].sound, (double)length / AU_DIGIRATE);
     }
+    std::fclose(index);
     SD_Shutdown();
     CA_Shutdown();
     PM_Shutdown();
