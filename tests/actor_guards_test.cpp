@@ -12,6 +12,8 @@
 #include "ui/kt_us_1.h"
 #include "world_fixture.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -175,6 +177,46 @@ TEST(GuardPatrol, FollowsTheArrowsAndStopsAtAWall)
     EXPECT_EQ(ob->y, Centre(4));
     EXPECT_EQ(actorat[1][4], ob);
     EXPECT_FALSE(ob->flags & OF_ATTACKMODE);
+}
+
+// A patroller placed on the map's edge facing out claims a tile outside the
+// map. Nothing outside is read or written; when it reaches that tile's
+// centre the program ends with the tile and direction.
+TEST(GuardPatrol, WalkingOffTheMapEndsTheProgram)
+{
+    const std::string edge(MAPSIZE, '0');
+    const struct
+    {
+        int         tx, ty, facing;
+        const char *message;
+    } cases[] = {
+        {0, 1, 2, "T_Path hit a wall at 65535,1, dir 4"},
+        {3, 0, 1, "T_Path hit a wall at 3,65535, dir 2"},
+        {MAPSIZE - 1, 1, 0, "T_Path hit a wall at 64,1, dir 0"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        BuildLevel({edge.c_str(), edge.c_str(), "####", "#11#", "####"});
+        demorecord = demoplayback = false;
+        player->state = &s_player;
+        player->flags = OF_UNMARKED;
+        gamestate.difficulty = 1;
+        PutPlayer(1, 3);                    // in the closed room: never seen
+        SpawnPatrol(en_guard, c.tx, c.ty, c.facing);
+
+        std::string message;
+        try
+        {
+            for (int frame = 0; frame < 100; frame++)
+                Frame(3);
+        }
+        catch (const std::runtime_error &e)
+        {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message);
+    }
 }
 
 // ---- attacks -----------------------------------------------------------------------------
