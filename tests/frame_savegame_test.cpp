@@ -79,6 +79,8 @@ const std::vector<std::string> rows = {
     "AAAAAAAAAAAA",
 };
 
+constexpr int SONG_EVENTS = 2500;
+
 DataSet FixtureSet()
 {
     std::vector<InfoMark> info = {
@@ -92,6 +94,10 @@ DataSet FixtureSet()
     };
     DataSet ds = MakeDataSet({MakeMap(0, rows, info), MakeMap(1, {"AAAA", "A..A", "AAAA"})});
     ds.sprites.resize(450);
+    // The first level's song: SONG_EVENTS events of 4 bytes, so a position
+    // (in 16-bit words) inside it is below 2 x SONG_EVENTS.
+    ds.songs.resize(songs[0] + 1);
+    ds.songs[songs[0]].events.assign(SONG_EVENTS, MusicEvent{0x20, 1, 1});
     return ds;
 }
 
@@ -621,6 +627,29 @@ TEST_F(SaveGameTest, PushWallRepairAndSongPosition)
             EXPECT_EQ(MapInfo(2, 4), PUSHWALL_CODE);
         }
         EXPECT_EQ(lastgamemusicoffset, 0);               // a negative position
+    }
+}
+
+TEST_F(SaveGameTest, ASongPositionPastTheLevelsSongLoadsAsZero)
+{
+    PlayABit();
+    const Bytes good = Save();
+    const Tail t(good.size());
+    const struct { int32_t stored, loaded; } cases[] = {
+        {0, 0},
+        {2 * SONG_EVENTS - 1, 2 * SONG_EVENTS - 1},     // the last event
+        {2 * SONG_EVENTS, 0},                           // just past the song
+        {0x7FFFFFFF, 0},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        Bytes b = good;
+        Set32(b, t.music, (uint32_t)c.stored);
+        StartLevel(1);
+        ASSERT_TRUE(Load(b));
+        EXPECT_EQ(lastgamemusicoffset, c.loaded);
+        EXPECT_EQ(gamestate.score, 12345);               // outside the checksum
     }
 }
 

@@ -31,6 +31,7 @@
 #include "game/dr_main.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
+#include "sound/kt_sd.h"
 #include "ui/dr_menu.h"
 #include "video/kt_vh.h"
 
@@ -639,8 +640,11 @@ bool LoadGameFromBytes(const byte *data, size_t size, int x, int y)
         RepairPushWalls();
     Thrust(0, 0);
 
+    // The song position lies outside the checksum; one before the song's
+    // start or past its end would stop the program when the song resumes.
     const int32_t music = (int32_t)Get32(g.music);
-    lastgamemusicoffset = music < 0 ? 0 : music;
+    const int32_t songlength = SD_SongLength(FIRST_MUSIC_CHUNK + songs[gamestate.episode * NUM_LEVELS + gamestate.mapon]);
+    lastgamemusicoffset = music < 0 || (songlength > 0 && (int64_t)music * 2 >= songlength) ? 0 : music;
 
     if ((int32_t)Get32(g.checksum) != ComputeChecksum(g))
     {

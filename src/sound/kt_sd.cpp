@@ -622,6 +622,22 @@ bool SD_MusicPlaying()
     return MusicMode == smm_AdLib && sqActive;
 }
 
+int32_t SD_SongLength(int chunk)
+{
+    if (chunk < STARTMUSIC || chunk >= NUMSNDCHUNKS)
+        return 0;
+    const bool cached = audiosegs[chunk] != nullptr;
+    const byte *events;
+    int32_t length;
+    if (!SDL_SongEvents(chunk, CA_CacheAudioChunk(chunk), &events, &length))
+        length = 0;
+    // Only looked at: a chunk read for this goes back at once (the song the
+    // player holds is always cached, so it is never the one freed here).
+    if (!cached)
+        SDL_FreeAudioChunk(chunk);
+    return length;
+}
+
 void SD_ReleaseMusic(int chunk)
 {
     if (chunk < STARTMUSIC || chunk >= NUMSNDCHUNKS)

@@ -48,6 +48,9 @@ void SD_StartMusic(int chunk);
 void SD_ContinueMusic(int chunk, int startoffs);
 void SD_FadeOutMusic();
 bool SD_MusicPlaying();
+// Bytes of whole events in a song chunk, 0 when the file holds none: a
+// position handed to SD_ContinueMusic must stay below half of it.
+int32_t SD_SongLength(int chunk);
 
 // Gives a song chunk back to the audio cache. The chunk of the song the
 // player holds stays cached until that song is replaced or stopped for good;
