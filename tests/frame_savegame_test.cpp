@@ -80,6 +80,7 @@ const std::vector<std::string> rows = {
 };
 
 constexpr int SONG_EVENTS = 2500;
+constexpr int DISK_PIC_A = 24, DISK_PIC_B = 25, DISK_COLOUR_A = 200, DISK_COLOUR_B = 201;
 
 DataSet FixtureSet()
 {
@@ -98,6 +99,10 @@ DataSet FixtureSet()
     // (in 16-bit words) inside it is below 2 x SONG_EVENTS.
     ds.songs.resize(songs[0] + 1);
     ds.songs[songs[0]].events.assign(SONG_EVENTS, MusicEvent{0x20, 1, 1});
+    // The two disk pictures, one colour each.
+    ds.pictures.resize(DISK_PIC_B - 2);
+    ds.pictures[DISK_PIC_A - 3] = Image{8, 8, std::vector<uint8_t>(64, DISK_COLOUR_A)};
+    ds.pictures[DISK_PIC_B - 3] = Image{8, 8, std::vector<uint8_t>(64, DISK_COLOUR_B)};
     return ds;
 }
 
@@ -650,6 +655,38 @@ TEST_F(SaveGameTest, ASongPositionPastTheLevelsSongLoadsAsZero)
         ASSERT_TRUE(Load(b));
         EXPECT_EQ(lastgamemusicoffset, c.loaded);
         EXPECT_EQ(gamestate.score, 12345);               // outside the checksum
+    }
+}
+
+TEST_F(SaveGameTest, TheDiskTurnsOnceBeforeEveryBlock)
+{
+    CA_CacheGrChunk(DISK_PIC_A);
+    CA_CacheGrChunk(DISK_PIC_B);
+    auto colourAt = [](int x, int y) { return ((const byte *)screenBuffer->pixels)[y * bufferPitch + x]; };
+    PlayABit();
+    for (bool alone : {false, true})
+    {
+        SCOPED_TRACE(alone ? "the player alone" : "a level with actors");
+        if (alone)
+            while (player->next)
+                RemoveObj(player->next);
+        int actors = 0;
+        for (const objstruct *ob = player; ob; ob = ob->next)
+            actors++;
+
+        // Once elsewhere, to know which picture comes next.
+        DiskFlopAnim(8, 8);
+        const int last = colourAt(8, 8);
+        const int next = last == DISK_COLOUR_A ? DISK_COLOUR_B : DISK_COLOUR_A;
+
+        // Game state, ratios, tiles, actorat, each actor, the end record,
+        // the static index, the statics, door positions, door records and
+        // the push wall: the pictures alternate from `next` on.
+        const std::string path = SlotPath(0);
+        ReplaceFile file(path.c_str());
+        ASSERT_TRUE(SaveTheGame(file, 104, 85));
+        const int turns = actors + 10;
+        EXPECT_EQ(colourAt(104, 85), turns % 2 ? next : last);
     }
 }
 

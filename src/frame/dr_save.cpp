@@ -293,10 +293,11 @@ bool SaveTheGame(ReplaceFile &file, int x, int y)
         w.Block(record, sizeof(record), false);
     }
     // The end record keeps the bytes of the record before it after its mark.
+    DiskFlopAnim(x, y);
     Put32(record, (uint32_t)END_MARK);
     w.Block(record, sizeof(record), false);
-    DiskFlopAnim(x, y);
 
+    DiskFlopAnim(x, y);
     byte b[4];
     Put16(b, (uint16_t)(laststatobj - statobjlist));
     w.Block(b, 2, true);
