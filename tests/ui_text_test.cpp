@@ -242,39 +242,40 @@ const LineCase lineCases[] = {
     {"AcceptCutsALongInitialText", "abcdef", {RET}, true, 3, 0, true, "abc"},
 };
 
+// One press and release per key, one event per frame. Test cases run in
+// parallel processes: each writes its own script.
+void ScriptKeys(const std::vector<int> &keys, const std::string &tag)
+{
+    std::string path = testing::TempDir() + "/lineinput_" + tag + "_"
+                       + std::to_string(getpid()) + ".txt";
+    FILE *f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    int frame = 1;
+    for (int k : keys)
+    {
+        fprintf(f, "%d down %d\n%d up %d\n", frame, k, frame + 1, k);
+        frame += 2;
+    }
+    fclose(f);
+    IN_LoadEventScript(path.c_str());
+}
+
+void StartLineInput()
+{
+    QuitHook = ThrowingQuit;
+    HarnessOpenScreen(320, 200);
+    US_SetPrintRoutines(MeasureFixed, DrawRecorded);
+    IN_ClearKeysDown();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {}
+}
+
 class LineInput : public ::testing::TestWithParam<LineCase>
 {
 protected:
-    void SetUp() override
-    {
-        QuitHook = ThrowingQuit;
-        HarnessOpenScreen(320, 200);
-        US_SetPrintRoutines(MeasureFixed, DrawRecorded);
-        IN_ClearKeysDown();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {}
-    }
-    void TearDown() override
-    {
-        US_SetPrintRoutines(VW_MeasurePropString, VWB_DrawPropString);
-    }
-
-    // Test cases run in parallel processes: each writes its own script.
-    void Script(const std::vector<int> &keys)
-    {
-        std::string path = testing::TempDir() + "/lineinput_" + GetParam().name + "_"
-                           + std::to_string(getpid()) + ".txt";
-        FILE *f = fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        int frame = 1;
-        for (int k : keys)
-        {
-            fprintf(f, "%d down %d\n%d up %d\n", frame, k, frame + 1, k);
-            frame += 2;
-        }
-        fclose(f);
-        IN_LoadEventScript(path.c_str());
-    }
+    void SetUp() override { StartLineInput(); }
+    void TearDown() override { US_SetPrintRoutines(VW_MeasurePropString, VWB_DrawPropString); }
+    void Script(const std::vector<int> &keys) { ScriptKeys(keys, GetParam().name); }
 };
 
 TEST_P(LineInput, Keys)
@@ -287,6 +288,30 @@ TEST_P(LineInput, Keys)
                                  c.maxlen, c.maxpixels);
     EXPECT_EQ(accepted, c.accepted);
     EXPECT_STREQ(buf.data(), c.result);
+}
+
+// The cursor (character 128) sits one pixel left of the end of the text
+// before it, and every cursor drawn is erased again by the end.
+TEST(LineInputCursor, FollowsTheText)
+{
+    StartLineInput();
+    ScriptKeys({'a', 'b', 'c', sc_Return}, "cursor");
+    drawn.clear();
+    char buf[58] = "";
+    ASSERT_TRUE(US_LineInput(10, 20, buf, nullptr, true, 57, 0));
+    std::vector<int> cursors;
+    for (const Drawn &d : drawn)
+        if (d.text == "\x80")
+        {
+            EXPECT_EQ(d.y, 20);
+            cursors.push_back(d.x);
+        }
+    ASSERT_FALSE(cursors.empty());
+    EXPECT_EQ(cursors.size() % 2, 0u);           // drawn and erased in pairs
+    for (int x : cursors)
+        EXPECT_EQ((x - 10 + 1) % 10, 0) << x;     // after 0..3 characters
+    EXPECT_EQ(cursors.back(), 10 + 30 - 1);      // the last one after "abc"
+    US_SetPrintRoutines(VW_MeasurePropString, VWB_DrawPropString);
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, LineInput, ::testing::ValuesIn(lineCases),
