@@ -16,6 +16,7 @@
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
 #include "ui/dr_inter.h"
+#include "ui/dr_text.h"
 #include "video/kt_vh.h"
 #include "video/kt_vl.h"
 
@@ -374,11 +375,9 @@ constexpr int STARTING_AMMO     = 8;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// Demo recording and the text pages follow later; until they are in, their
-// steps are skipped.
+// Demo recording follows later; until it is in, its step is skipped.
 
 static void FinishDemoRecordSeam() {}
-static void IntermissionTextSeam() {}
 
 static void SetPrintColors(byte fore, byte back)
 {
@@ -604,7 +603,7 @@ restartgame:
                 DrawPlayScreen();
             gamestate.levelscore = gamestate.score;
             if (gamestate.mapon != SECRET_LEVEL && playstate != play_secretlevel)
-                IntermissionTextSeam();
+                IntermissionText();
             gamestate.mapon = (int16_t)NextFloor(gamestate.mapon, gamestate.episode,
                                                  playstate == play_secretlevel);
             break;

@@ -15,6 +15,7 @@
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
 #include "ui/dr_menu.h"
+#include "ui/dr_text.h"
 #include "ui/kt_us_1.h"
 #include "video/kt_vh.h"
 #include "video/kt_vl.h"
@@ -24,12 +25,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-
-// ---- hand-overs to layers that are not in yet ------------------------------------------
-//
-// The text pages come later; until they are in, there is no end text.
-
-static void EndTextSeam() {}
 
 // ---- sounds of the tally ------------------------------------------------------------------
 
@@ -411,7 +406,7 @@ void Victory()
     MainMenu[mi_savegame].status = 0;
     UNCACHEGRCHUNK(VICTORY_EXTRAPIC);
     ReleaseTallyPictures();
-    EndTextSeam();
+    EndText();
 }
 
 // ===========================================================================
