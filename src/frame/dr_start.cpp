@@ -386,7 +386,8 @@ void InitGame()
     SetupSaveGames();
     IN_ProcessEvents();
 
-    // With M held the jukebox runs here once it exists.
+    if (Keyboard[SDLK_m])
+        DoJukebox();
 
     // The first font (also when the jukebox runs) and the status bar stay
     // cached for the whole run.

@@ -1,5 +1,5 @@
 // dr_main.cpp - the game state record and new game, the view geometry and
-// projection tables, and the attract loop.
+// projection tables, the attract loop and the jukebox.
 #include "game/dr_main.h"
 #include "frame/dr_start.h"
 #include "video/kt_vl.h"
@@ -10,7 +10,9 @@
 #include "game/dr_game.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
+#include "sound/kt_sd.h"
 #include "ui/dr_menu.h"
+#include "ui/kt_us_1.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -226,4 +228,93 @@ void DemoLoop()
             }
         }
     }
+}
+
+// ---- jukebox ------------------------------------------------------------------------
+//
+// With M held at start-up: every song of the game on one of three pages of
+// six, the page chosen by the clock. The song playing shows in the colour of
+// a chosen item.
+
+constexpr int NUM_JUKEBOX_SONGS = 18;
+constexpr int JUKEBOX_PAGE      = 6;
+constexpr int JUKEBOX_BACKPIC   = 18;
+constexpr int CONTROL_PICS_FIRST = 10;
+constexpr int CONTROL_PICS_LAST  = 42;
+
+CP_iteminfo MusicItems = {24, 86, JUKEBOX_PAGE, 0, 32};
+CP_itemtype MusicMenu[NUM_JUKEBOX_SONGS] = {
+    {1, "Get Them!", nullptr},
+    {1, "Searching", nullptr},
+    {1, "P.O.W.", nullptr},
+    {1, "Suspense", nullptr},
+    {1, "War March", nullptr},
+    {1, "Around The Corner!", nullptr},
+    {1, "Nazi Anthem", nullptr},
+    {1, "Lurking...", nullptr},
+    {1, "Going After Vordran", nullptr},
+    {1, "Pounding Headache", nullptr},
+    {1, "Into the Dungeons", nullptr},
+    {1, "Ultimate Conquest", nullptr},
+    {1, "Kill the S.O.B.", nullptr},
+    {1, "The Nazi Rap", nullptr},
+    {1, "Twelfth Hour", nullptr},
+    {1, "Zero Hour", nullptr},
+    {1, "Ultimate Conquest", nullptr},
+    {1, "Doridadi", nullptr},
+};
+const int jukeboxsongs[NUM_JUKEBOX_SONGS] = {3, 11, 9, 12, 2, 0, 8, 18, 17, 4, 1, 19, 6, 20, 22, 21, 19, 26};
+
+void DoJukebox()
+{
+    IN_ClearKeysDown();
+    if (!AdLibPresent && !SoundBlasterPresent)
+        return;
+
+    VL_FadeOut(0, 255, 43, 0, 0, 10);
+    const int start = (int)((SDL_GetTicks() / 10) % 3) * JUKEBOX_PAGE;
+    CP_itemtype *page = MusicMenu + start;
+
+    CA_CacheGrChunk(STARTFONT + 1);
+    CacheLump(CONTROL_PICS_FIRST, CONTROL_PICS_LAST);
+    CA_LoadAllSounds();
+    fontnumber = 1;
+    ClearMScreen();
+    VWB_DrawPic(112, 184, JUKEBOX_BACKPIC);
+    DrawStripes(10);
+    fontcolor = 23;
+    backcolor = 45;
+    DrawWindow(22, 80, 280, 91, 45);
+    DrawMenu(&MusicItems, page);
+
+    fontcolor = 71;
+    backcolor = 45;
+    PrintY = 15;
+    WindowX = 0;
+    WindowW = 320;
+    US_CPrint("Aldric's Jukebox");
+    fontcolor = 23;
+    backcolor = 45;
+    VH_UpdateScreen();
+    VL_FadeIn(0, 255, gamepal, 10);
+
+    int playing = -1, which;
+    do
+    {
+        which = HandleMenu(&MusicItems, page, nullptr);
+        if (which >= 0)
+        {
+            if (playing >= 0)
+                page[playing].status = 1;
+            StartCPMusic(jukeboxsongs[start + which]);
+            page[which].status = 2;
+            DrawMenu(&MusicItems, page);
+            VH_UpdateScreen();
+            playing = which;
+        }
+    } while (which >= 0);
+
+    VL_FadeOut(0, 255, 43, 0, 0, 10);
+    IN_ClearKeysDown();
+    UnCacheLump(CONTROL_PICS_FIRST, CONTROL_PICS_LAST);
 }

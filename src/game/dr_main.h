@@ -42,3 +42,7 @@ void ViewSizePixels(int size, unsigned *width, unsigned *height);
 // ---- attract loop -------------------------------------------------------------
 
 void DemoLoop();
+
+// ---- jukebox ------------------------------------------------------------------------
+
+void DoJukebox();

@@ -14,6 +14,7 @@
 #include "game/dr_state.h"
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
+#include "ui/dr_debug.h"
 #include "ui/dr_menu.h"
 #include "video/kt_vh.h"
 #include "video/kt_vl.h"
@@ -85,8 +86,8 @@ bool      palshifted;
 
 // ---- hand-overs to layers that are not in yet ------------------------------------------
 //
-// The text window reset before a menu and the debug keys are not in yet;
-// until they are, the window is set here and Tab does nothing.
+// The text window reset before a menu is not in yet; until it is, the
+// window is set here.
 
 static void ClearSplitSeam()
 {
@@ -95,7 +96,6 @@ static void ClearSplitSeam()
     WindowW = 320;
     WindowH = 160;
 }
-static bool DebugKeysSeam() { return false; }
 
 static void SetPrintColors(byte fore, byte back)
 {
@@ -560,8 +560,10 @@ void CheckKeys()
 
     if (Keyboard[sc_Tab] && DebugOk)
     {
+        CA_CacheGrChunk(STARTFONT);
+        fontnumber = 0;
         SetPrintColors(0, 15);
-        if (DebugKeysSeam() && viewsize <= 19)
+        if (DebugKeys() && viewsize <= 19)
             DrawPlayBorder();
         RecenterMouse();
         lasttimecount = GetTimeCount();
