@@ -90,10 +90,12 @@ TEST_P(Switches, FloorOrder)
     WriteDataSet(ds, dir, "av4");
 
     // Use pressed every 20 frames; the presses between the floors end the
-    // tally's waits.
+    // tally's waits. Alt (the menus' second button) after each leaves the
+    // floor's article; in play it only strafes for a frame without moving.
     std::string script;
     for (int f = 5; f < 900; f += 20)
-        script += std::to_string(f) + " down 32\n" + std::to_string(f + 1) + " up 32\n";
+        script += std::to_string(f) + " down 32\n" + std::to_string(f + 1) + " up 32\n" +
+                  std::to_string(f + 2) + " down 308\n" + std::to_string(f + 3) + " up 308\n";
     script += "1000 quit\n";
 
     std::string report = dir + "/report.txt";

@@ -21,6 +21,7 @@
 #include "video/kt_vl.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -373,12 +374,6 @@ constexpr int PLAYERDEATHSND    = 9;
 constexpr int DEATH_RED         = 4;
 constexpr int STARTING_AMMO     = 8;
 
-// ---- hand-overs to layers that are not in yet ------------------------------------------
-//
-// Demo recording follows later; until it is in, its step is skipped.
-
-static void FinishDemoRecordSeam() {}
-
 static void SetPrintColors(byte fore, byte back)
 {
     fontcolor = fore;
@@ -583,7 +578,7 @@ restartgame:
         StopMusic();
         ingame = false;
         if (demorecord && playstate != play_warped)
-            FinishDemoRecordSeam();
+            FinishDemoRecord();
 
         if (startgame || loadedgame)
             goto restartgame;
@@ -639,4 +634,157 @@ restartgame:
             break;
         }
     }
+}
+
+// ---- demos ------------------------------------------------------------------------------
+//
+// A demo is the level number, the total length, a zero and three bytes of
+// controls per 4-tic frame. The same level, the same controls, the same
+// frame length and the random table restarted at the same place give the
+// same game again.
+
+byte *demobuffer;
+
+constexpr int32_t MAXDEMOSIZE  = 8192;
+constexpr int32_t DEMO_HEADER  = 4;
+constexpr int     DEMO_DIFFICULTY = 3;
+
+void StartDemoRecord(int levelnumber)
+{
+    demobuffer = (byte *)calloc(MAXDEMOSIZE, 1);
+    if (!demobuffer)
+        Quit("Out of memory at %s:%i", "dr_game", __LINE__);
+    demoptr = demobuffer;
+    lastdemoptr = demobuffer + MAXDEMOSIZE;
+    *demoptr = (byte)levelnumber;
+    demoptr += DEMO_HEADER;
+    demorecord = true;
+}
+
+void FinishDemoRecord()
+{
+    demorecord = false;
+    if (!demobuffer)
+        return;
+    const int32_t length = (int32_t)(demoptr - demobuffer);
+    demobuffer[1] = (byte)(length & 0xFF);
+    demobuffer[2] = (byte)((length >> 8) & 0xFF);
+    demobuffer[3] = 0;
+
+    VL_FadeIn(0, 255, gamepal, 30);
+    CenterWindow(24, 3);
+    PrintY += 6;
+    fontnumber = 0;
+    SetPrintColors(0, 15);
+    US_Print(" Demo number (0-9): ");
+    VH_UpdateScreen();
+
+    char str[2] = "";
+    if (US_LineInput(PrintX, PrintY, str, nullptr, true, 1, 0))
+    {
+        const int number = atoi(str);
+        if (number >= 0 && number <= 9)
+        {
+            demoname[4] = (char)('0' + number);
+            CA_WriteFile(demoname, demobuffer, length);
+        }
+    }
+    free(demobuffer);
+    demobuffer = nullptr;
+}
+
+// A level the map file holds (level numbers 0..9 name maps 0..9).
+static bool DemoLevelPresent(int level)
+{
+    return level >= 0 && level < NUMMAPS && mapheaderseg[level];
+}
+
+void RecordDemo()
+{
+    CenterWindow(26, 3);
+    PrintY += 6;
+    CA_CacheGrChunk(STARTFONT);
+    fontnumber = 0;
+    SetPrintColors(0, 15);
+    US_Print("  Demo which level(1-60): ");
+    VH_UpdateScreen();
+    VL_FadeIn(0, 255, gamepal, 30);
+
+    char str[3] = "";
+    if (!US_LineInput(PrintX, PrintY, str, nullptr, true, 2, 0))
+        return;
+    const int level = atoi(str) - 1;
+    if (level >= 60 || level < 0 || !DemoLevelPresent(level))
+        return;
+
+    VL_FadeOut(0, 255, 0, 0, 0, 30);
+    NewGame(DEMO_DIFFICULTY, level / 10);
+    gamestate.mapon = (int16_t)(level % 10);
+    StartDemoRecord(level);
+
+    DrawPlayScreen();
+    VL_FadeIn(0, 255, gamepal, 30);
+    startgame = false;
+    demorecord = true;
+    SetupGameLevel();
+    StartMusic();
+    if (usedoublebuffering)
+        VH_UpdateScreen();
+    fizzlein = true;
+
+    PlayLoop();
+
+    demoplayback = false;
+    StopMusic();
+    VL_FadeOut(0, 255, 0, 0, 0, 30);
+    SD_StopDigitized();
+    FinishDemoRecord();
+}
+
+void PlayDemoFrom(const byte *data, int32_t size)
+{
+    const int level = data[0];
+    NewGame(1, 0);
+    gamestate.mapon = (int16_t)level;
+    gamestate.difficulty = DEMO_DIFFICULTY;
+    int32_t length = data[1] | (data[2] << 8);
+    // The stored length is trusted only inside the data; playback stops at
+    // the last whole frame before it.
+    if (length > size)
+        length = size;
+    if (length < DEMO_HEADER)
+        length = DEMO_HEADER;
+    demoptr = (byte *)data + DEMO_HEADER;
+    lastdemoptr = (byte *)data + length;
+
+    VL_FadeOut(0, 255, 0, 0, 0, 30);
+    SetPrintColors(0, 15);
+    DrawPlayScreen();
+    startgame = false;
+    demoplayback = true;
+    SetupGameLevel();
+    StartMusic();
+    PlayLoop();
+    demoplayback = false;
+    StopMusic();
+    SD_StopDigitized();
+    demoptr = lastdemoptr = nullptr;
+}
+
+void PlayDemo(int demonumber)
+{
+    const int chunk = STARTDEMOS + demonumber;
+    CA_CacheGrChunk(chunk);
+    const byte *data = grsegs[chunk];
+    // A demo the data set lacks, too short to name its level, or of a map
+    // the map file does not hold is passed over.
+    if (!data || grsegsize[chunk] < DEMO_HEADER || !DemoLevelPresent(data[0]))
+    {
+        if (data)
+            UNCACHEGRCHUNK(chunk);
+        playstate = play_completed;
+        return;
+    }
+    PlayDemoFrom(data, grsegsize[chunk]);
+    UNCACHEGRCHUNK(chunk);
 }

@@ -138,3 +138,14 @@ bool      DeathTurnDone(const DeathTurn &turn);
 // The replacement code for an ambush tile: the area code of its west,
 // south, north or east neighbour (in that order of preference), else 106.
 word AmbushAreaCode(int x, int y);
+
+// ---- demos ------------------------------------------------------------------------------
+
+extern byte *demobuffer;        // the demo being recorded
+
+void StartDemoRecord(int levelnumber);
+void FinishDemoRecord();
+void RecordDemo();
+void PlayDemo(int demonumber);
+// Plays a demo image of size bytes (level, length, 0, frames).
+void PlayDemoFrom(const byte *data, int32_t size);

@@ -11,6 +11,7 @@
 #include "game/dr_play.h"
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
+#include "ui/dr_inter.h"
 #include "ui/dr_menu.h"
 #include "ui/kt_us_1.h"
 
@@ -188,16 +189,27 @@ void ShowViewSize(int size)
 
 // ---- attract loop -------------------------------------------------------------
 //
-// With the level warp the program plays one game from the chosen floor and
-// quits when it ends; otherwise the main menu starts or loads the games.
+// The rating notice once, then the title, the credits, the high scores and
+// one of the four stored demos in a cycle until a key or button is pressed;
+// then the main menu, and the game it starts or loads. With the level warp
+// the program plays one game from the chosen floor and quits.
 
-constexpr int TITLE_SONG = 7;
+constexpr int SONG_MENU       = 7;
+constexpr int TITLE_TICS      = 1050;
+constexpr int CREDITS_TICS    = 700;
+constexpr int HIGHSCORE_TICS  = 700;
+constexpr int NUM_STORED_DEMOS = 4;
 
-static void PlayGameFrom(int level)
+bool (*AttractWait)(unsigned tics) = IN_UserInput;
+
+// A full-screen picture shown and faded in; true when a key or button cut
+// its time short.
+static bool ShowScreen(int chunk, unsigned tics)
 {
-    NewGame(param_difficulty, level / NUM_LEVELS);
-    gamestate.mapon = (int16_t)(level % NUM_LEVELS);
-    GameLoop();
+    CA_CacheScreen(chunk);
+    VH_UpdateScreen();
+    VL_FadeIn(0, 255, gamepal, 30);
+    return AttractWait(tics);
 }
 
 void DemoLoop()
@@ -206,25 +218,57 @@ void DemoLoop()
     {
         param_nowait = true;
         EnableEndGameMenuItem();
-        PlayGameFrom(param_keplevel);
+        NewGame(param_difficulty, 0);
+        gamestate.episode = (int16_t)(param_keplevel / NUM_LEVELS);
+        gamestate.mapon = (int16_t)(param_keplevel % NUM_LEVELS);
+        GameLoop();
         Quit(nullptr);
     }
 
-    // The rating notice and the cycle of title, credits, scores and demos
-    // come here with the attract screens; until they are in, the main menu
-    // opens at once and again after every game.
-    StartCPMusic(TITLE_SONG);
+    StartCPMusic(SONG_MENU);
+    if (!param_nowait)
+        PG13();
+
+    int lastdemo = 0;
     for (;;)
     {
+        while (!param_nowait)
+        {
+            if (ShowScreen(TITLEPIC, TITLE_TICS))
+                break;
+            VL_FadeOut(0, 255, 0, 0, 0, 30);
+            if (ShowScreen(CREDITSPIC, CREDITS_TICS))
+                break;
+            VL_FadeOut(0, 255, 0, 0, 0, 30);
+
+            DrawHighScores();
+            VH_UpdateScreen();
+            VL_FadeIn(0, 255, gamepal, 30);
+            if (AttractWait(HIGHSCORE_TICS))
+                break;
+
+            PlayDemo(lastdemo++ % NUM_STORED_DEMOS);
+            if (playstate == play_abort)
+                break;
+            VL_FadeOut(0, 255, 0, 0, 0, 30);
+            if (screenHeight % 200 != 0)
+                VL_ClearScreen(0);
+            StartCPMusic(SONG_MENU);
+        }
+
         VL_FadeOut(0, 255, 0, 0, 0, 30);
-        US_ControlPanel(0);
+        if (Keyboard[sc_Tab] && param_debugmode)
+            RecordDemo();
+        else
+            US_ControlPanel(0);
+
         if (startgame || loadedgame)
         {
             GameLoop();
             if (!param_nowait)
             {
                 VL_FadeOut(0, 255, 0, 0, 0, 30);
-                StartCPMusic(TITLE_SONG);
+                StartCPMusic(SONG_MENU);
             }
         }
     }

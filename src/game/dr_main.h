@@ -42,6 +42,9 @@ void ViewSizePixels(int size, unsigned *width, unsigned *height);
 // ---- attract loop -------------------------------------------------------------
 
 void DemoLoop();
+// The waits of the title cycle (a key or button ends one early); test
+// programs drive the cycle through their own.
+extern bool (*AttractWait)(unsigned tics);
 
 // ---- jukebox ------------------------------------------------------------------------
 

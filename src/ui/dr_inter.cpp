@@ -11,6 +11,7 @@
 #include "game/dr_agent.h"
 #include "game/dr_def.h"
 #include "game/dr_game.h"
+#include "game/dr_main.h"
 #include "game/dr_play.h"
 #include "input/kt_in.h"
 #include "sound/kt_sd.h"
@@ -574,4 +575,24 @@ void CheckHighScore(int32_t score, uint16_t other)
         IN_ClearKeysDown();
         IN_UserInput(500);
     }
+}
+
+// ===========================================================================
+// Rating notice
+// ===========================================================================
+
+constexpr int PG13PIC  = 88;
+constexpr int PG13_TICS = 490;
+
+void PG13()
+{
+    VL_FadeOut(0, 255, 0, 0, 0, 30);
+    VWB_Bar(0, 0, 320, 200, 0);
+    CA_CacheGrChunk(PG13PIC);
+    VWB_DrawPic(216, 110, PG13PIC);
+    VH_UpdateScreen();
+    UNCACHEGRCHUNK(PG13PIC);
+    VL_FadeIn(0, 255, gamepal, 30);
+    AttractWait(PG13_TICS);
+    VL_FadeOut(0, 255, 0, 0, 0, 30);
 }

@@ -88,3 +88,7 @@ int HighScoreRank(int32_t score, uint16_t floorreached);
 
 void DrawHighScores();
 void CheckHighScore(int32_t score, uint16_t other);
+
+// ---- rating notice ---------------------------------------------------------------------
+
+void PG13();

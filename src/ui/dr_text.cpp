@@ -435,6 +435,9 @@ void ShowArticle(const char *article, int32_t length)
         }
         SDL_Delay(5);
 
+        // A script of key events (end-to-end tests) moves on by one frame
+        // per pass.
+        IN_StepEventScript();
         LastScan = sc_None;
         CursorInfo ci;
         ReadAnyControl(&ci);
