@@ -36,7 +36,12 @@ inline void StartEngine()
     static bool staged = false;
     if (!staged)
     {
-        HarnessStageDataSet(DB_SyntheticDataSet(), "gameloop");
+        // The floors' articles stay until Escape; the games here go from
+        // floor to floor without them, as with a data set that has none.
+        DataSet ds = DB_SyntheticDataSet();
+        for (int chunk = 143; chunk <= 148; chunk++)
+            ds.grchunks.erase(chunk);
+        HarnessStageDataSet(ds, "gameloop");
         staged = true;
     }
     CA_CacheGrChunk(STARTFONT);

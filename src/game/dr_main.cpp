@@ -200,7 +200,14 @@ constexpr int CREDITS_TICS    = 700;
 constexpr int HIGHSCORE_TICS  = 700;
 constexpr int NUM_STORED_DEMOS = 4;
 
-bool (*AttractWait)(unsigned tics) = IN_UserInput;
+// A key script (end-to-end tests) moves on by one frame per wait.
+static bool AttractUserInput(unsigned tics)
+{
+    IN_StepEventScript();
+    return IN_UserInput(tics);
+}
+
+bool (*AttractWait)(unsigned tics) = AttractUserInput;
 
 // A full-screen picture shown and faded in; true when a key or button cut
 // its time short.

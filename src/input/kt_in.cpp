@@ -455,9 +455,6 @@ bool IN_UserInput(unsigned delay)
     IN_StartAck();
     do
     {
-        // A script with events left plays one of its frames per pass.
-        if (ScriptEventsLeft())
-            IN_StepEventScript();
         IN_ProcessEvents();
         if (IN_CheckAck())
             return true;
