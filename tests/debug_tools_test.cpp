@@ -130,9 +130,11 @@ TEST_F(DebugTools, WarpTakesOnlyFloorsTheMapFileHolds)
 TEST_F(DebugTools, WarpRefusesAnAbsentMap)
 {
     // Map 5 missing from the header: the warp to 6 changes nothing.
+    maptype *header = mapheaderseg[5];
     mapheaderseg[5] = nullptr;
     Script(Typed("6"));
     Press(SDLK_w);
+    mapheaderseg[5] = header;
     EXPECT_EQ(gamestate.mapon, 0);
     EXPECT_EQ(playstate, play_running);
 }
