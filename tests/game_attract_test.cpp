@@ -38,8 +38,6 @@ void ThrowingQuit(const char *message)
     throw std::runtime_error(message ? message : "");
 }
 
-void NoWait(Uint32) {}
-
 std::vector<std::string> shown;          // what the loop did, in order
 std::deque<bool>         answers;        // each wait: true a key ended it
 uint64_t titleHash, creditsHash, scoresHash;
@@ -77,7 +75,7 @@ protected:
     static void SetUpTestSuite()
     {
         QuitHook = ThrowingQuit;
-        DemoFrameWait = NoWait;
+        demounpaced = true;
         HarnessOpenScreen(320, 200);
         HarnessStageDataSet(DB_SyntheticDataSet(), "attract");
         CA_CacheGrChunk(STARTFONT);

@@ -34,8 +34,6 @@ namespace {
 
 using render_fixture::ThrowingQuit;
 
-void NoWait(Uint32) {}
-
 constexpr int at(int x, int y) { return y * 64 + x; }
 
 // Two rooms joined by a door: the player at (2, 3) facing east, two guards
@@ -104,7 +102,7 @@ protected:
     static void Stage(DataSet ds)
     {
         QuitHook = ThrowingQuit;
-        DemoFrameWait = NoWait;
+        demounpaced = true;
         HarnessStageDataSet(ds, "demo");
     }
 

@@ -51,7 +51,6 @@ int32_t mouseadjustment = 5;
 
 int32_t    playstate;
 void     (*PlayLoopEndHook)() = nullptr;
-void     (*DemoFrameWait)(Uint32 ms) = SDL_Delay;
 bool       madenoise;
 objstruct *obj;
 int32_t    singlestep;
@@ -333,7 +332,7 @@ static void DemoTiming()
         return;
     int64_t wait = ((int64_t)lasttimecount * 100) / 7 - (int64_t)SDL_GetTicks();
     if (wait > 0)
-        DemoFrameWait((Uint32)wait);
+        SDL_Delay((Uint32)wait);
     else if (wait < -8)
         lasttimecount = GetTimeCount();
     tics = DEMO_TICS;

@@ -103,10 +103,6 @@ void PlayLoop();
 // Hook for test programs: when set, called each time the play loop ends, with
 // playstate telling how; the game itself leaves it empty.
 extern void (*PlayLoopEndHook)();
-// Waits out the rest of a demo frame; test programs that replay demos
-// faster than real time put their own in (the game's outcome never depends
-// on it: demo frames are always 4 tics).
-extern void (*DemoFrameWait)(Uint32 ms);
 
 // ---- the actor pool and list ------------------------------------------------------
 //
