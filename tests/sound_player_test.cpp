@@ -97,6 +97,27 @@ TEST_F(MusicClock, MusicOffAndContinueResumeAtTheSameEventWithTheKeysSilenced)
     EXPECT_EQ(trace.front().val, 0x11);
 }
 
+// The play loop stops the level's song and gives its chunk back before the
+// menu starts its own; the menu's music-off then still reports where the
+// level's song stood, which is what a game saved from the menu stores.
+TEST_F(MusicClock, AReleasedSongKeepsItsPositionUntilTheNextSongStarts)
+{
+    Start(Chunks({}, {{KEYS_SONG, KeysSong()}, {LOOP_SONG, LoopSong()}}), 44100);
+    SD_SetMusicMode(smm_AdLib);
+    SD_StartMusic(STARTMUSIC + KEYS_SONG);
+    Render(6 * 63 + 1);
+    const int offset = SD_MusicOff();
+    ASSERT_EQ(offset, 4 * 2);
+    SD_ReleaseMusic(STARTMUSIC + KEYS_SONG);
+    EXPECT_EQ(SD_MusicOff(), offset);
+
+    // Any song asked for afterwards ends it, even one that cannot play.
+    SD_ReleaseMusic(STARTMUSIC + KEYS_SONG);
+    SD_SetMusicMode(smm_Off);
+    SD_StartMusic(STARTMUSIC + LOOP_SONG);
+    EXPECT_EQ(SD_MusicOff(), 0);
+}
+
 TEST_F(MusicClock, ContinueAtZeroIsAFreshStartAndAnOffsetPastTheSongQuits)
 {
     Start(Chunks({}, {{KEYS_SONG, KeysSong()}}), 44100);

@@ -68,6 +68,7 @@ int32_t     sqHackLen, sqHackSeqLen;
 longword    sqHackTime, alTimeCount;
 int32_t     numreadysamples;
 int32_t     musicchunk = -1;             // audio chunk sqHack points into, -1 none
+int         sqReleasedPos;               // position of a song whose chunk went back
 
 inline void alOut(int reg, int val) { YM3812Write(0, reg, val); }
 
@@ -299,6 +300,7 @@ void SDL_StartSynth(int32_t rate)
     sqActive = false;
     sqHack = sqHackPtr = nullptr;
     sqHackLen = sqHackSeqLen = 0;
+    sqReleasedPos = 0;
     sqHackTime = 0;
     numreadysamples = 0;
     musicchunk = -1;
@@ -372,6 +374,7 @@ void SD_Shutdown()
     }
     sqHack = sqHackPtr = nullptr;
     sqHackLen = sqHackSeqLen = 0;
+    sqReleasedPos = 0;
     musicchunk = -1;
     alSound = curAlSound = curAlSoundPtr = nullptr;
 
@@ -558,12 +561,13 @@ int SD_MusicOff()
         for (int reg = 0xB1; reg <= 0xBA; reg++)
             alOut(reg, 0);
     }
-    return sqHack ? (int)((sqHackPtr - sqHack) / 2) : 0;
+    return sqHack ? (int)((sqHackPtr - sqHack) / 2) : sqReleasedPos;
 }
 
 void SD_StartMusic(int chunk)
 {
     SD_MusicOff();
+    sqReleasedPos = 0;                   // another song from here, if any plays
     if (MusicMode != smm_AdLib)
         return;
     const byte *events;
@@ -576,6 +580,7 @@ void SD_StartMusic(int chunk)
 void SD_ContinueMusic(int chunk, int startoffs)
 {
     SD_MusicOff();
+    sqReleasedPos = 0;
     if (MusicMode != smm_AdLib)
         return;
     const byte *events;
@@ -648,6 +653,9 @@ void SD_ReleaseMusic(int chunk)
         {
             if (sqActive)
                 return;                  // freed when the next song replaces it
+            // The song is stopped where it stood; that position is still
+            // the one to resume at.
+            sqReleasedPos = (int)((sqHackPtr - sqHack) / 2);
             sqHack = sqHackPtr = nullptr;
             sqHackLen = sqHackSeqLen = 0;
             musicchunk = -1;
