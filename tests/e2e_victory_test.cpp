@@ -57,16 +57,32 @@ TEST(Victory, TheExitTileWinsTheGame)
 
 TEST(Victory, KillingTheFinalBossWinsTheGame)
 {
-    // The cheat (its message waits for a key), then the trigger held down
-    // with the boss two tiles ahead.
-    std::string script = "5 down 97\n5 down 100\n5 down 110\n7 up 110\n7 up 100\n7 up 97\n"
-                         "12 down 32\n13 up 32\n"
-                         "20 down 306\n1500 up 306\n";
+    // The boss right ahead; the trigger held down, and every 50 frames the
+    // full-kit cheat again (its message waits for a key, and the keys are
+    // cleared after it), so that the player outlasts the goo however long
+    // the frames are. The script holds at most 256 events.
+    Map floor = Corridor(350, 2);
+    std::string script;
+    auto at_frame = [&script](int f, const char *what) {
+        script += std::to_string(f) + " " + what + "\n";
+    };
+    for (int f = 5; f < 1500; f += 50)
+    {
+        at_frame(f, "down 97");
+        at_frame(f, "down 100");
+        at_frame(f, "down 110");
+        at_frame(f + 5, "down 32");
+        at_frame(f + 10, "down 306");
+        at_frame(f + 48, "up 306");
+    }
     // Keys for whatever screens follow the win.
-    for (int f = 1600; f < 2400; f += 20)
-        script += std::to_string(f) + " down 13\n" + std::to_string(f + 1) + " up 13\n";
-    script += "2500 quit\n";
-    const std::string text = RunFloor("victory_boss", Corridor(350, 3), script);
+    for (int f = 1600; f < 2400; f += 40)
+    {
+        at_frame(f, "down 13");
+        at_frame(f + 1, "up 13");
+    }
+    at_frame(2500, "quit");
+    const std::string text = RunFloor("victory_boss", floor, script);
     EXPECT_EQ(text.rfind("level ended: playstate 6, player at tile 1,1\n", 0), 0u) << text;
 }
 
