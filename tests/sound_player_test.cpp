@@ -118,6 +118,29 @@ TEST_F(MusicClock, AReleasedSongKeepsItsPositionUntilTheNextSongStarts)
     EXPECT_EQ(SD_MusicOff(), 0);
 }
 
+// With the music switched off a song asked for does not play, and the player
+// holds no song any more: music-off then reports 0, never the position the
+// earlier song had reached (resuming another song there could pass its end).
+TEST_F(MusicClock, ASongAskedForWithTheMusicOffLeavesNoPositionBehind)
+{
+    Start(Chunks({}, {{KEYS_SONG, KeysSong()}, {LOOP_SONG, LoopSong()}}), 44100);
+    const std::pair<const char *, void (*)()> asks[] = {
+        {"start", [] { SD_StartMusic(STARTMUSIC + LOOP_SONG); }},
+        {"continue", [] { SD_ContinueMusic(STARTMUSIC + LOOP_SONG, 2); }},
+    };
+    for (const auto &[what, ask] : asks)
+    {
+        SCOPED_TRACE(what);
+        SD_SetMusicMode(smm_AdLib);
+        SD_StartMusic(STARTMUSIC + KEYS_SONG);
+        Render(6 * 63 + 1);
+        SD_SetMusicMode(smm_Off);
+        ask();
+        EXPECT_FALSE(SD_MusicPlaying());
+        EXPECT_EQ(SD_MusicOff(), 0);
+    }
+}
+
 TEST_F(MusicClock, ContinueAtZeroIsAFreshStartAndAnOffsetPastTheSongQuits)
 {
     Start(Chunks({}, {{KEYS_SONG, KeysSong()}}), 44100);

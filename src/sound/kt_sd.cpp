@@ -246,6 +246,23 @@ bool SDL_LoadSong(int chunk, const byte **events, int32_t *length)
     return true;
 }
 
+// With the music off a song asked for is not loaded, and the one the
+// player held is let go: its position belongs to another song and must not
+// be handed on as the new one's.
+void SDL_DropSong()
+{
+    int old;
+    {
+        AudioLock lock;
+        old = musicchunk;
+        sqHack = sqHackPtr = nullptr;
+        sqHackLen = sqHackSeqLen = 0;
+        musicchunk = -1;
+    }
+    if (old >= 0)
+        SDL_FreeAudioChunk(old);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -569,7 +586,10 @@ void SD_StartMusic(int chunk)
     SD_MusicOff();
     sqReleasedPos = 0;                   // another song from here, if any plays
     if (MusicMode != smm_AdLib)
+    {
+        SDL_DropSong();
         return;
+    }
     const byte *events;
     int32_t length;
     if (!SDL_LoadSong(chunk, &events, &length))
@@ -582,7 +602,10 @@ void SD_ContinueMusic(int chunk, int startoffs)
     SD_MusicOff();
     sqReleasedPos = 0;
     if (MusicMode != smm_AdLib)
+    {
+        SDL_DropSong();
         return;
+    }
     const byte *events;
     int32_t length;
     if (!SDL_LoadSong(chunk, &events, &length))
