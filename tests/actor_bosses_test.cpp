@@ -675,6 +675,27 @@ TEST_F(Bosses, GooIsThrownAtMostOncePer25Tics)
     EXPECT_EQ((int)ActorsOfKind(kind_goo).size(), 2);
 }
 
+TEST_F(Bosses, RocketsShowTheirFlightAndBossesOnePicture)
+{
+    // Seen straight ahead by a player facing east: a rocket flying at the
+    // player shows its front picture, one flying away its back, one
+    // crossing to the north its side; a boss never turns.
+    const struct { int angle; int frame; } cases[] = {{180, 0}, {0, 4}, {90, 2}, {270, 6}};
+    BuildHall();
+    PutPlayer(2, 2);
+    for (const auto &c : cases)
+    {
+        objstruct *p = Throw(gift, 9, 2);
+        p->angle = (int16_t)c.angle;
+        p->screenx = (int16_t)centerx;
+        EXPECT_EQ(p->state->rotate, 1);
+        EXPECT_EQ(CalcRotate(p), c.frame) << c.angle;
+    }
+    for (const statestruct *s : {&s_bossstand, &s_bosschase1, &s_giftshoot1, &s_finalchase1,
+                                 &s_goo1, &s_needle1, &s_fire1, &s_smoke1, &s_boom1, &s_rkrun1})
+        EXPECT_EQ(s->rotate, 0);
+}
+
 TEST_F(Bosses, ThrowAngleCoversTheCircle)
 {
     const struct { fixed dx, dy; int angle; } cases[] = {
