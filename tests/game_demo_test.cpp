@@ -16,6 +16,7 @@
 
 #include "build/db_synthetic.h"
 #include "data/kt_ca.h"
+#include "demo_digest.h"
 #include "frame/dr_files.h"
 #include "frame/dr_save.h"
 #include "frame/dr_start.h"
@@ -59,42 +60,8 @@ Map GuardRooms(int number)
     return m;
 }
 
-// The whole level state: everything a saved game holds (player, actors,
-// statics, doors, push wall, world arrays, ratios) except the song
-// position, and the random table's place.
-std::string StateDigest()
-{
-    const std::string path = MakeTempDir("demostate") + "/state";
-    {
-        ReplaceFile file(path.c_str());
-        EXPECT_TRUE(SaveTheGame(file, 0, 0));
-        EXPECT_TRUE(file.Commit());
-    }
-    std::string bytes = ReadTextFile(path);
-    EXPECT_GT(bytes.size(), SAVE_MIN_BYTES);
-    if (bytes.size() <= SAVE_MIN_BYTES)
-        return bytes;
-    bytes.resize(bytes.size() - 4);
-    // Where each actor was last drawn on the screen (its column, height,
-    // depth and offset from the view's axis) belongs to the picture, not to
-    // the game.
-    // The end record repeats the last actor's bytes after its mark.
-    for (size_t r = SAVE_HEAD_BYTES; r + SAVE_ACTOR_BYTES <= bytes.size(); r += SAVE_ACTOR_BYTES)
-    {
-        std::fill(bytes.begin() + (long)r + 39, bytes.begin() + (long)r + 51, 0);
-        if ((byte)bytes[r] == 0xFF && (byte)bytes[r + 1] == 0xFF && (byte)bytes[r + 2] == 0xFF && (byte)bytes[r + 3] == 0xFF)
-            break;
-    }
-    return bytes + "rnd " + std::to_string(rndindex);
-}
-
-uint64_t Fnv(const std::string &s)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s)
-        h = (h ^ c) * 1099511628211ull;
-    return h;
-}
+using demo_digest::Fnv;
+using demo_digest::StateDigest;
 
 class Demo : public ::testing::Test
 {

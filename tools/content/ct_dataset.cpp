@@ -2,6 +2,8 @@
 #include "content/ct_dataset.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "art/art.h"
 #include "content/ct_demo.h"
@@ -11,7 +13,13 @@
 
 namespace {
 
-constexpr int CT_DEMO_FRAMES = 900;     // about 51 seconds at most
+// The stored demos are runs of the autopilot recorded in the engine by mkdemos; a content
+// directory without them builds a set without demos (the attract loop passes over absent ones).
+std::vector<uint8_t> LoadDemo(const std::string &contentDir, int d)
+{
+    std::ifstream in(contentDir + "/demos/demo" + std::to_string(d) + ".dem", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 } // namespace
 
@@ -37,7 +45,8 @@ DataSet BuildFreeDataSet(const std::string &contentDir)
     }
 
     for (int d = 0; d < CT_DEMOS; d++)
-        ds.grchunks[CT_DEMO_FIRSTCHUNK + d] = CT_PlanDemo(levels[ctDemoMap[d]].planes, ctDemoMap[d], CT_DEMO_FRAMES);
+        if (std::vector<uint8_t> demo = LoadDemo(contentDir, d); !demo.empty())
+            ds.grchunks[CT_DEMO_FIRSTCHUNK + d] = demo;
     for (const auto &[chunk, text] : CT_LoadArticles(contentDir))
         ds.grchunks[chunk] = std::vector<uint8_t>(text.begin(), text.end());
 

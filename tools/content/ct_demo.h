@@ -12,8 +12,9 @@
 
 constexpr int CT_DEMOS = 4;
 constexpr int CT_DEMO_FIRSTCHUNK = 139;
-// The map each stored demo plays.
-constexpr int ctDemoMap[CT_DEMOS] = {0, 1, 3, 5};
+// The map each stored demo plays. The data set's demos are recordings of the autopilot on these
+// floors (mkdemos, content/demos); the planner below stays for the content checks.
+constexpr int ctDemoMap[CT_DEMOS] = {0, 1, 2, 7};
 
 // A demo of `map` lasting at most `frames` frames (and at most what the 8192-byte recording
 // buffer holds).
