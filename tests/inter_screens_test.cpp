@@ -123,6 +123,20 @@ TEST_F(Tally, WatchedToTheEndAndSkippedGiveTheSame)
     }
 }
 
+// The ratios come back from saved games; figures no game can reach still
+// give a screen instead of an overflow or a digit picture outside the set.
+TEST_F(Tally, VictoryWithFiguresNoGameReaches)
+{
+    const int32_t extremes[] = {INT32_MAX, INT32_MIN, -1};
+    for (int32_t v : extremes)
+    {
+        for (LRstruct &r : LevelRatios)
+            r = {v, v, v, v};
+        ScriptKeys({}, "victory", 2);
+        Victory();
+    }
+}
+
 TEST_F(Tally, SecretFloorGivesOnlyItsBonus)
 {
     ScriptKeys({}, "tallysecret");

@@ -374,7 +374,9 @@ void Victory()
     Write(6, 18, "treasure    %");
     VWB_DrawPic(8, 4, L_BJWINSPIC);
 
-    int32_t sec = 0, kill = 0, secret = 0, treasure = 0;
+    // The ratios may come from a saved game: summed in 64 bits, so that no
+    // figure a file holds can overflow; nine of them divided by nine fit again.
+    int64_t sec = 0, kill = 0, secret = 0, treasure = 0;
     for (const LRstruct &r : LevelRatios)
     {
         sec += r.time;
@@ -386,16 +388,21 @@ void Victory()
     kill /= LEVEL_RATIO_COUNT;
     secret /= LEVEL_RATIO_COUNT;
     treasure /= LEVEL_RATIO_COUNT;
-    int32_t minutes = sec / 60, seconds = sec % 60;
-    if (minutes > 99)
-        minutes = seconds = 99;
+    if (sec < 0)
+        sec = 0;
+    int32_t minutes = 99, seconds = 99;
+    if (sec / 60 <= 99)
+    {
+        minutes = (int32_t)(sec / 60);
+        seconds = (int32_t)(sec % 60);
+    }
 
     WriteTime(113, 153, 18, 64, minutes, seconds);
     VH_UpdateScreen();
 
-    WriteRightAligned(30, 14, kill);
-    WriteRightAligned(30, 16, secret);
-    WriteRightAligned(30, 18, treasure);
+    WriteRightAligned(30, 14, (int32_t)kill);
+    WriteRightAligned(30, 16, (int32_t)secret);
+    WriteRightAligned(30, 18, (int32_t)treasure);
     fontnumber = 1;
     VH_UpdateScreen();
     VL_FadeIn(0, 255, gamepal, 30);
