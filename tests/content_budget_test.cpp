@@ -80,7 +80,9 @@ TEST(CombatBudget, TheLevelCheckReportsFloorsThatFail)
         for (const CtProblem &p : CT_CheckLevel(Floor(legend, c.grid), CtCheckRules{CtExit::Switch, -1}))
             found += CT_FormatProblem("floor", p) + "\n";
         if (c.says.empty())
+        {
             EXPECT_EQ(found, "") << c.name;
+        }
         for (const std::string &s : c.says)
             EXPECT_NE(found.find(s), std::string::npos) << c.name << ": " << s << "\nin\n" << found;
         if (std::string(c.name) == "hard ss only at 3") {

@@ -31,7 +31,9 @@ protected:
     {
         DataDir::SetUp();
         if (!SDL_WasInit(SDL_INIT_AUDIO))
+        {
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        }
     }
 
     void TearDown() override

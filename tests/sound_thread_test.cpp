@@ -34,7 +34,9 @@ protected:
     {
         DataDir::SetUp();
         if (!SDL_WasInit(SDL_INIT_AUDIO))
+        {
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        }
         DataSet ds = DB_SyntheticDataSet();
         for (size_t i = 0; i < ds.recordings.size(); i++)       // 10 to 40 ms
             ds.recordings[i].samples.assign(70 + 70 * (i % 4), (uint8_t)(100 + i));

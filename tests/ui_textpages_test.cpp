@@ -131,7 +131,9 @@ TEST_P(Commands, LeaveTheLayoutState)
     PageLayout(false);
     EXPECT_EQ(rowon, c.row);
     if (c.x >= 0)
+    {
         EXPECT_EQ(px, c.x);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TextPages, Commands, ::testing::ValuesIn(commandCases),
