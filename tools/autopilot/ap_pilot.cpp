@@ -21,6 +21,7 @@
 #include "video/kt_vl.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,7 +46,7 @@ constexpr int stepx[4] = {0, 1, 0, -1};
 constexpr int stepy[4] = {-1, 0, 1, 0};
 constexpr int faceangle[4] = {90, 0, 270, 180};
 
-enum class Aim { None, Fight, Pickup, Switch, Explore, Probe, Wait };
+enum class Aim { None, Fight, Pickup, Switch, Explore, Probe, Wait, Flee };
 
 struct Pilot
 {
@@ -58,11 +59,15 @@ struct Pilot
     bool lastattack = false, lastuse = false;
     int  lasthealth = 100;
     int  hurtframes = 0;        // frames left of looking around after a hit from nowhere
-    int  spin = 0;
+    int  spunframe = -1000;     // when it last looked around
     fixed stuckx = 0, stucky = 0;
     int  stuckframe = 0;
     const char *why = nullptr;
     Aim  aim = Aim::None;
+    bool trace = false;         // a line per frame on standard error
+    // Ghosts cannot be shot and hurt at a touch: where each was last seen.
+    struct Sighting { int x, y, frame; };
+    Sighting ghosts[MAX_ACTORS];
 
     // breadth-first search from the player's tile
     int16_t dist[N][N];
@@ -88,10 +93,30 @@ bool IsWall(int x, int y)
     return t != 0 && !(t & 0x80);
 }
 
+constexpr int GHOST_MEMORY = 60;        // frames a ghost out of sight is still avoided
+
+// How close (in tiles, on the nearer axis' far side) the nearest ghost seen of
+// late is to (x, y); a large number when none is.
+int GhostDistance(int x, int y)
+{
+    int best = 1 << 20;
+    for (const auto &g : P->ghosts)
+        if (g.frame && P->frame - g.frame < GHOST_MEMORY)
+        {
+            const int d = std::max(abs(g.x - x), abs(g.y - y));
+            best = std::min(best, d);
+        }
+    return best;
+}
+
+bool avoidghosts = true;
+
 // Open floor the player may walk onto, as far as he can tell.
 bool Walkable(int x, int y)
 {
     if (!Inside(x, y) || !P->seen[x][y] || P->blockeduntil[x][y] > P->frame)
+        return false;
+    if (avoidghosts && GhostDistance(x, y) <= 1)
         return false;
     if (IsDoor(x, y))
         return HaveKeyFor(DoorAt(x, y));
@@ -259,9 +284,9 @@ void Fight(Controls &c, objstruct *enemy)
     const int err = TurnToward(c, AngleTo(enemy->x, enemy->y));
     const double d = hypot((double)(enemy->x - player->x), (double)(enemy->y - player->y)) / 65536.0;
     const bool aimed = abs(enemy->screenx - centerx) < shootdelta / 2 || abs(err) < 4;
-    if (aimed)
+    if (aimed && d < 7.0)
     {
-        const bool automatic = gamestate.weapon >= weapon_machinegun;
+        const bool automatic = gamestate.weapon >= weapon_machinegun && d < 5.0;
         c.buttons[bt_attack] = automatic || !P->lastattack;
     }
     // Enemies shoot worse at a moving target: keep stepping to and fro, back
@@ -356,6 +381,21 @@ bool NearestSwitch(int &gx, int &gy, int &face)
     return best != 1 << 30;
 }
 
+// The nearest reachable tile well away from every ghost seen of late.
+bool NearestSafeTile(int &gx, int &gy)
+{
+    int best = 1 << 30;
+    for (int x = 0; x < N; x++)
+        for (int y = 0; y < N; y++)
+            if (P->dist[x][y] > 0 && P->dist[x][y] < best && GhostDistance(x, y) >= 4)
+            {
+                best = P->dist[x][y];
+                gx = x;
+                gy = y;
+            }
+    return best != 1 << 30;
+}
+
 // The nearest reachable tile from which open ground not yet seen lies next door.
 bool NearestFrontier(int &gx, int &gy)
 {
@@ -415,6 +455,9 @@ void Look()
         for (int y = 0; y < N; y++)
             if (spotvis[x][y])
                 p.seen[x][y] = true;
+    for (objstruct *ob = player->next; ob; ob = ob->next)
+        if (ob->kind == kind_ghost && (ob->flags & OF_VISIBLE))
+            p.ghosts[ob - objlist] = {ob->tilex, ob->tiley, p.frame};
     // Standing on a tile, the player knows the open tiles around it.
     const int px = player->tilex, py = player->tiley;
     p.seen[px][py] = true;
@@ -439,22 +482,21 @@ void Decide(Controls &c)
     Pilot &p = *P;
     Look();
 
-    if (gamestate.health < p.lasthealth)
+    if (gamestate.health < p.lasthealth && p.frame - p.spunframe > 60)
         p.hurtframes = 18;
     p.lasthealth = gamestate.health;
 
-    if (objstruct *enemy = EnemyInSight())
+    objstruct *enemy = EnemyInSight();
+    // Without rounds only what is close enough for the knife is fought; the
+    // rest is left for the clips that lie about.
+    if (enemy && gamestate.ammo <= 0
+        && hypot((double)(enemy->x - player->x), (double)(enemy->y - player->y)) > 2.0 * 65536)
+        enemy = nullptr;
+    if (enemy)
     {
         p.aim = Aim::Fight;
         p.hurtframes = 0;
         Fight(c, enemy);
-        return;
-    }
-    if (p.hurtframes > 0)
-    {
-        // Hit by something out of view: look around for it.
-        p.hurtframes--;
-        c.turn = 100;
         return;
     }
     if (pwallstate)
@@ -463,10 +505,22 @@ void Decide(Controls &c)
         return;
     }
 
+    avoidghosts = true;
     Search();
     int gx = -1, gy = -1, face = -1;
     Aim aim;
-    if (NearestPickup(gx, gy))
+    const bool ghostnear = GhostDistance(player->tilex, player->tiley) <= 2;
+    if (!ghostnear && p.hurtframes > 0)
+    {
+        // Hit by something out of view: look around for it, once.
+        p.hurtframes--;
+        p.spunframe = p.frame;
+        c.turn = 100;
+        return;
+    }
+    if (ghostnear && NearestSafeTile(gx, gy))
+        aim = Aim::Flee;
+    else if (NearestPickup(gx, gy))
         aim = Aim::Pickup;
     else if (NearestSwitch(gx, gy, face))
         aim = Aim::Switch;
@@ -474,6 +528,14 @@ void Decide(Controls &c)
         aim = Aim::Explore;
     else if (NearestUnprobedWall(gx, gy, face))
         aim = Aim::Probe;
+    else if ([] { avoidghosts = false; Search(); int x, y, f;
+                  const bool any = NearestSwitch(x, y, f) || NearestFrontier(x, y) || NearestUnprobedWall(x, y, f);
+                  avoidghosts = true; Search(); return any; }())
+    {
+        // Ghosts stand in the way: keep clear and wait for them to move.
+        p.aim = Aim::Wait;
+        return;
+    }
     else
     {
         p.why = p.opt.secret ? "no way to the secret exit found" : "no way to an exit found";
@@ -532,6 +594,10 @@ void PilotFrame()
     else
         Decide(c);
 
+    if (p.trace)
+        fprintf(stderr, "frame %d tile %d,%d angle %d health %d ammo %d weapon %d aim %d buttons %d%d turn %d move %d\n",
+                p.frame, player->tilex, player->tiley, player->angle, gamestate.health, gamestate.ammo,
+                (int)gamestate.weapon, (int)p.aim, c.buttons[bt_attack], c.buttons[bt_use], c.turn, c.move);
     byte b = 0;
     for (int i = 0; i < 8; i++)
         if (c.buttons[i])
@@ -658,6 +724,7 @@ ApResult AP_PlayFloor(const ApOptions &options)
     memset(pilot.probed, 0, sizeof pilot.probed);
     memset(pilot.blockeduntil, 0, sizeof pilot.blockeduntil);
     pilot.opt = options;
+    pilot.trace = getenv("AUTOPILOT_TRACE") != nullptr;
     pilot.buffer.assign(DEMO_MAX_BYTES, 0);
     P = &pilot;
 
