@@ -65,6 +65,7 @@ struct Pilot
     const char *why = nullptr;
     Aim  aim = Aim::None;
     bool trace = false;         // a line per frame on standard error
+    int  style = 0;             // which of the fighting styles this attempt uses
     // Ghosts cannot be shot and hurt at a touch: where each was last seen.
     struct Sighting { int x, y, frame; };
     Sighting ghosts[MAX_ACTORS];
@@ -293,8 +294,12 @@ void Fight(Controls &c, objstruct *enemy)
     // away when hurt, close in with the knife or when too far to hit.
     if (abs(err) < 30)
     {
-        const bool forth = (P->frame / 6) % 2 == 0;
+        const int period = 4 + (P->style % 4) * 2;
+        const bool forth = (P->frame / period) % 2 == 0;
         int move = forth ? -16 : 16;
+        // Later styles also keep their distance from anything but a dog.
+        if (P->style >= 4 && d < 2.5 && enemy->kind != kind_dog && gamestate.weapon != weapon_knife)
+            move = 40;
         if (gamestate.weapon == weapon_knife ? d > 0.9 : d > 7.0)
             move = -40;
         else if (gamestate.health < 40 && gamestate.weapon != weapon_knife)
@@ -715,7 +720,8 @@ bool AP_StartEngine(const char *datadir, std::string &error)
     return true;
 }
 
-ApResult AP_PlayFloor(const ApOptions &options)
+// One attempt at the floor from a new game's start.
+static ApResult PlayAttempt(const ApOptions &options, int style)
 {
     const auto start = std::chrono::steady_clock::now();
     static Pilot pilot;
@@ -724,6 +730,7 @@ ApResult AP_PlayFloor(const ApOptions &options)
     memset(pilot.probed, 0, sizeof pilot.probed);
     memset(pilot.blockeduntil, 0, sizeof pilot.blockeduntil);
     pilot.opt = options;
+    pilot.style = style;
     pilot.trace = getenv("AUTOPILOT_TRACE") != nullptr;
     pilot.buffer.assign(DEMO_MAX_BYTES, 0);
     P = &pilot;
@@ -760,6 +767,28 @@ ApResult AP_PlayFloor(const ApOptions &options)
     return r;
 }
 
+ApResult AP_PlayFloor(const ApOptions &options)
+{
+    // A player who dies starts the floor again and fights another way; a floor
+    // with no way found is not tried again (the search does not change).
+    ApResult r;
+    double seconds = 0;
+    int32_t tics = 0;
+    const int attempts = options.attempts < 1 ? 1 : options.attempts;
+    for (int a = 0; a < attempts; a++)
+    {
+        r = PlayAttempt(options, a);
+        seconds += r.seconds;
+        tics += r.tics;
+        r.attempt = a + 1;
+        if (r.end != ApEnd::Died)
+            break;
+    }
+    r.seconds = seconds;
+    r.alltics = tics;
+    return r;
+}
+
 ApResult AP_PlayBack(const std::vector<uint8_t> &demo)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -784,6 +813,11 @@ std::string AP_Summary(const ApOptions &o, const ApResult &r)
              Percent(r.kills, r.killsonlevel), Percent(r.secrets, r.secretsonlevel),
              Percent(r.treasures, r.treasuresonlevel), r.health);
     std::string s = line;
+    if (r.attempt > 1)
+    {
+        snprintf(line, sizeof line, ", attempt %d", r.attempt);
+        s += line;
+    }
     if (r.end == ApEnd::Died || r.end == ApEnd::GaveUp)
     {
         snprintf(line, sizeof line, " at tile %d,%d (%s)", r.tilex, r.tiley, r.why.c_str());

@@ -14,6 +14,7 @@ struct ApOptions
     int  difficulty = 3;        // 0 to 3
     bool secret = false;        // leave by the secret exit
     int  maxtics = 84000;       // give up after this many tics (20 minutes of play)
+    int  attempts = 8;          // tries after a death, each fighting another way
 };
 
 enum class ApEnd { Exit, SecretExit, Victory, Died, GaveUp };
@@ -32,7 +33,9 @@ struct ApResult
     int         angle = 0;
     std::string why;                    // for a run that did not reach an exit
     std::vector<uint8_t> demo;          // the run in the demo file format
-    double      seconds = 0;            // wall-clock time of the run
+    double      seconds = 0;            // wall-clock time of every attempt
+    int         attempt = 1;            // the attempt the result is of
+    int32_t     alltics = 0;            // tics played in every attempt
 };
 
 // Brings the engine up headless on the data set in `datadir` (made the working
@@ -40,7 +43,9 @@ struct ApResult
 // message when the directory holds no data set.
 bool AP_StartEngine(const char *datadir, std::string &error);
 
-// Plays the floor from a new game's start; the engine must be up.
+// Plays the floor from a new game's start, again after a death up to
+// options.attempts times, each attempt with another fighting style; the result
+// (and its demo) is that of the last attempt. The engine must be up.
 ApResult AP_PlayFloor(const ApOptions &options);
 
 // The one-line summary printed by the program: floor, difficulty, time and ratios.
