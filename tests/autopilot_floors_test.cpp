@@ -13,8 +13,8 @@
 
 namespace {
 
-// notYet: a floor the pilot does not finish yet (a boss or the ghosts beat it);
-// its run must still end, by an exit, a death or giving up.
+// notYet: a floor the pilot does not finish yet at this difficulty (its boss
+// beats it); such a floor is left to the table of `make autopilot`.
 struct FloorCase
 {
     int  floor;
@@ -23,7 +23,7 @@ struct FloorCase
 
 const FloorCase kFloors[] = {
     {1, false}, {2, false}, {3, false}, {4, true}, {5, false},
-    {6, false}, {7, false}, {8, false}, {9, true}, {10, true},
+    {6, false}, {7, false}, {8, false}, {9, true}, {10, false},
 };
 
 TEST(AutopilotFloors, EveryFloorEndsByItsExit)
@@ -34,20 +34,20 @@ TEST(AutopilotFloors, EveryFloorEndsByItsExit)
     std::vector<ProgramResult> results(std::size(kFloors));
     std::vector<std::thread> runs;
     for (size_t i = 0; i < std::size(kFloors); i++)
-        runs.emplace_back([&, i] {
-            results[i] = RunProgram(DROS_BINARY_DIR "/autopilot",
-                                    {"--floor", std::to_string(kFloors[i].floor), "--difficulty", "0"}, dir, 280);
-        });
+        if (!kFloors[i].notYet)
+            runs.emplace_back([&, i] {
+                results[i] = RunProgram(DROS_BINARY_DIR "/autopilot",
+                                        {"--floor", std::to_string(kFloors[i].floor), "--difficulty", "0"}, dir, 280);
+            });
     for (auto &t : runs)
         t.join();
 
     for (size_t i = 0; i < std::size(kFloors); i++)
     {
-        const ProgramResult &r = results[i];
         if (kFloors[i].notYet)
-            EXPECT_TRUE(r.status == 0 || r.status == 1) << "floor " << kFloors[i].floor << "\n" << r.out << r.err;
-        else
-            EXPECT_EQ(r.status, 0) << "floor " << kFloors[i].floor << "\n" << r.out << r.err;
+            continue;
+        const ProgramResult &r = results[i];
+        EXPECT_EQ(r.status, 0) << "floor " << kFloors[i].floor << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("floor " + std::to_string(kFloors[i].floor) + " difficulty 0: "), std::string::npos)
             << r.out;
     }

@@ -792,14 +792,10 @@ ApResult AP_PlayFloor(const ApOptions &options)
 ApResult AP_PlayBack(const std::vector<uint8_t> &demo)
 {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<uint8_t> buffer = demo;
-    buffer.resize(buffer.size() < DEMO_HEADER ? DEMO_HEADER : buffer.size());
-    size_t length = (size_t)(buffer[1] | (buffer[2] << 8));
-    if (length > demo.size())
-        length = demo.size();
-    if (length < DEMO_HEADER)
-        length = DEMO_HEADER;
-    RunLevel(buffer[0], 3, buffer, length);
+    if (demo.size() < DEMO_HEADER)
+        return EndState(start);
+    demounpaced = true;
+    PlayDemoFrom(demo.data(), (int32_t)demo.size());
     return EndState(start);
 }
 

@@ -51,6 +51,6 @@ ApResult AP_PlayFloor(const ApOptions &options);
 // The one-line summary printed by the program: floor, difficulty, time and ratios.
 std::string AP_Summary(const ApOptions &options, const ApResult &result);
 
-// Plays a demo (as the game plays a stored one: the level from byte 0, the
+// Plays a demo the way the game plays a stored one (the level from byte 0,
 // difficulty 3) and returns the state it ends in, in the same form as a run.
 ApResult AP_PlayBack(const std::vector<uint8_t> &demo);
