@@ -30,7 +30,7 @@ std::string Found(const std::string &text)
 
 TEST(ContentTexts, AWellFormedArticlePasses)
 {
-    EXPECT_EQ(Found("^P\n^G 16,16,3\n^C29Title^C00\n\nSome words beside the picture.\n"
+    EXPECT_EQ(Found("^P\n^G 16,16,3\n^C29Title\n^C00\nSome words beside the picture.\n"
                     "^P\n^L 96,160\nMore ^>words\t^;comment\n^B 20,20,40,40\n^E\n"), "");
 }
 
@@ -52,6 +52,7 @@ TEST(ContentTexts, EachFaultIsNamedWithItsLine)
         {"^P\n^Qtext\n^E\n", "unknown command ^Q", 2},
         {full, "is full", 17},
         {"^P\ncaf\xe9\n^E\n", "above 127", 1},
+        {"^P\n^C29Title^C00\n^E\n", "inside a word", 2},
     };
     for (const auto &c : cases) {
         std::vector<CtProblem> p = CT_CheckArticle(c.text, Graphics());

@@ -168,6 +168,9 @@ struct Layout {
         }
         if (pos - start >= 80)
             Fault(start, "word of 80 characters or more");
+        // A command only starts where a word would: inside one it is drawn as text.
+        if (t.find('^', start) < pos)
+            Fault(start, "a ^ inside a word is drawn as text (start the command on its own)");
         for (unsigned char ch : t.substr(start, pos - start))
             if (!g.fontWidth[ch]) {
                 Fault(start, std::string("font 0 has no character '") + (char)ch + "'");
