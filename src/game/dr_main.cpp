@@ -200,11 +200,20 @@ constexpr int CREDITS_TICS    = 700;
 constexpr int HIGHSCORE_TICS  = 700;
 constexpr int NUM_STORED_DEMOS = 4;
 
-// A key script (end-to-end tests) moves on by one frame per wait.
+// IN_UserInput with a key script (end-to-end tests) moving on by one frame
+// per pass, after the keys held before the wait are cleared.
 static bool AttractUserInput(unsigned tics)
 {
-    IN_StepEventScript();
-    return IN_UserInput(tics);
+    const int32_t start = GetTimeCount();
+    IN_StartAck();
+    do
+    {
+        IN_StepEventScript();
+        if (IN_CheckAck())
+            return true;
+        SDL_Delay(5);
+    } while ((uint32_t)(GetTimeCount() - start) < tics);
+    return false;
 }
 
 bool (*AttractWait)(unsigned tics) = AttractUserInput;
