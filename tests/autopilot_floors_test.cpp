@@ -22,7 +22,7 @@ struct FloorCase
 };
 
 const FloorCase kFloors[] = {
-    {1, false}, {2, false}, {3, false}, {4, true}, {5, false},
+    {1, false}, {2, false}, {3, false}, {4, false}, {5, false},
     {6, false}, {7, false}, {8, false}, {9, true}, {10, false},
 };
 

@@ -142,9 +142,11 @@ void VL_Shutdown()
 {
 }
 
+bool screenunshown;
+
 void VH_UpdateScreen()
 {
-    if (!screen || !screenBuffer)
+    if (!screen || !screenBuffer || screenunshown)
         return;
     SDL_BlitSurface(screenBuffer, NULL, screen, NULL);
     SDL_Flip(screen);

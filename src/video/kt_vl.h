@@ -16,7 +16,8 @@ extern SDL_Surface *curSurface;     // where the primitives draw (screenBuffer)
 extern int32_t      bufferPitch;    // bytes per row of screenBuffer
 extern int32_t      curPitch;       // bytes per row of curSurface
 extern uint32_t     scaleFactor;    // logical-to-real scale
-extern bool         screenfaded;    // set by a fade-out, cleared by a fade-in
+extern bool         screenfaded;
+extern bool         screenunshown;  // a program without a viewer: VH_UpdateScreen shows nothing    // set by a fade-out, cleared by a fade-in
 
 extern const SDL_Color gamepal[256];
 extern SDL_Color palette1[256], palette2[256];   // fade work palettes

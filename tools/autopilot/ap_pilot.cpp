@@ -111,13 +111,25 @@ int GhostDistance(int x, int y)
 }
 
 bool avoidghosts = true;
+bool ghostnear[N][N];           // within a tile of a ghost seen of late, this frame
+
+void MarkGhosts()
+{
+    memset(ghostnear, 0, sizeof ghostnear);
+    for (const auto &g : P->ghosts)
+        if (g.frame && P->frame - g.frame < GHOST_MEMORY)
+            for (int x = g.x - 1; x <= g.x + 1; x++)
+                for (int y = g.y - 1; y <= g.y + 1; y++)
+                    if (Inside(x, y))
+                        ghostnear[x][y] = true;
+}
 
 // Open floor the player may walk onto, as far as he can tell.
 bool Walkable(int x, int y)
 {
     if (!Inside(x, y) || !P->seen[x][y] || P->blockeduntil[x][y] > P->frame)
         return false;
-    if (avoidghosts && GhostDistance(x, y) <= 1)
+    if (avoidghosts && ghostnear[x][y])
         return false;
     if (IsDoor(x, y))
         return HaveKeyFor(DoorAt(x, y));
@@ -285,7 +297,15 @@ void Fight(Controls &c, objstruct *enemy)
     const int err = TurnToward(c, AngleTo(enemy->x, enemy->y));
     const double d = hypot((double)(enemy->x - player->x), (double)(enemy->y - player->y)) / 65536.0;
     const bool aimed = abs(enemy->screenx - centerx) < shootdelta / 2 || abs(err) < 4;
-    if (aimed && d < 7.0)
+    // A style is a few bits: how long each step to and fro lasts, whether to
+    // keep anything but a dog at arm's length, how far to shoot and from how
+    // far to close in.
+    const int style = P->style;
+    const int period = 4 + (style & 3) * 2;
+    const bool keepaway = style & 4;
+    const double range = (style & 8) ? 10.0 : 7.0;
+    const double closein = (style & 16) ? 5.0 : 7.0;
+    if (aimed && d < range)
     {
         const bool automatic = gamestate.weapon >= weapon_machinegun && d < 5.0;
         c.buttons[bt_attack] = automatic || !P->lastattack;
@@ -294,13 +314,11 @@ void Fight(Controls &c, objstruct *enemy)
     // away when hurt, close in with the knife or when too far to hit.
     if (abs(err) < 30)
     {
-        const int period = 4 + (P->style % 4) * 2;
         const bool forth = (P->frame / period) % 2 == 0;
         int move = forth ? -16 : 16;
-        // Later styles also keep their distance from anything but a dog.
-        if (P->style >= 4 && d < 2.5 && enemy->kind != kind_dog && gamestate.weapon != weapon_knife)
+        if (keepaway && d < 2.5 && enemy->kind != kind_dog && gamestate.weapon != weapon_knife)
             move = 40;
-        if (gamestate.weapon == weapon_knife ? d > 0.9 : d > 7.0)
+        if (gamestate.weapon == weapon_knife ? d > 0.9 : d > closein)
             move = -40;
         else if (gamestate.health < 40 && gamestate.weapon != weapon_knife)
             move = 25;
@@ -511,6 +529,7 @@ void Decide(Controls &c)
     }
 
     avoidghosts = true;
+    MarkGhosts();
     Search();
     int gx = -1, gy = -1, face = -1;
     Aim aim;
@@ -712,7 +731,13 @@ bool AP_StartEngine(const char *datadir, std::string &error)
     snprintf(configdir, sizeof configdir, "/nonexistent-autopilot-config/");
     CheckForEpisodes();
     configdir[0] = '\0';
+    // The smallest screen draws fastest; the game's state does not depend on it.
+    screenWidth = 320;
+    screenHeight = 200;
     InitGame();
+    // Nobody watches: the frames are drawn (the sprite pass is part of the
+    // game) but never shown.
+    screenunshown = true;
     SD_SetSoundMode(sdm_Off);
     SD_SetMusicMode(smm_Off);
     SD_SetDigiDevice(sds_Off);
