@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <unistd.h>
+
+#include "build/db_dataset.h"
 #include "content/ct_budget.h"
+#include "content/ct_dataset.h"
 #include "content/ct_check.h"
 #include "content/ct_level.h"
 #include "content/ct_mapfile.h"
@@ -14,7 +19,7 @@ namespace {
 
 void Usage()
 {
-    std::puts("Usage: levelcheck [--content DIR] [--legend FILE] [--stats] [--budget] [FILE ...]\n"
+    std::puts("Usage: levelcheck [--content DIR] [--legend FILE] [--stats] [--budget] [--autopilot] [FILE ...]\n"
               "  Without files: checks the ten level sources of the content directory.\n"
               "  FILE.lvl     a level source (drawn with the shared legend, see legend.txt)\n"
               "  maphead.EXT  every map of maphead.EXT and gamemaps.EXT beside it (map 8 must end\n"
@@ -99,12 +104,58 @@ bool CheckMapFiles(const std::string &maphead, bool stats)
     return ok;
 }
 
+// The floors (1-10) whose level source differs from the main branch, as a
+// list for the autopilot table; every floor when the shared legend differs.
+std::string ChangedFloors(const std::string &content)
+{
+    auto differs = [&](const std::string &file) {
+        const std::string cmd = "git -C '" + content + "' diff --quiet main -- '" + file + "' 2>/dev/null";
+        return std::system(cmd.c_str()) != 0;
+    };
+    const bool all = differs("levels/legend.txt");
+    std::string floors;
+    for (int m = 0; m < CT_MAPS; m++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "levels/map%02d.lvl", m);
+        if (all || differs(name))
+            floors += (floors.empty() ? "" : " ") + std::to_string(m + 1);
+    }
+    return floors;
+}
+
+// Builds the data set into a scratch directory and runs the autopilot table on
+// the changed floors; true when every run found its exit.
+bool RunAutopilot(const std::string &content, const char *argv0)
+{
+    const std::string floors = ChangedFloors(content);
+    if (floors.empty()) {
+        std::printf("autopilot: no level source differs from the main branch\n");
+        return true;
+    }
+    std::string self = argv0;
+    const size_t slash = self.find_last_of('/');
+    const std::string bindir = slash == std::string::npos ? "." : self.substr(0, slash);
+    char scratch[] = "/tmp/levelcheck-autopilot.XXXXXX";
+    if (!mkdtemp(scratch)) {
+        std::printf("autopilot: no scratch directory\n");
+        return false;
+    }
+    WriteDataSet(BuildFreeDataSet(content), scratch, "av4");
+    std::printf("autopilot: floors %s\n", floors.c_str());
+    std::fflush(stdout);
+    const std::string cmd = "'" + content + "/../tools/autopilot/autopilot-table' '" + bindir + "/autopilot' '"
+                          + scratch + "' 8 '" + floors + "'";
+    const bool ok = std::system(cmd.c_str()) == 0;
+    std::system(("rm -rf '" + std::string(scratch) + "'").c_str());
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     std::string content = DROS_CONTENT_DIR, legendPath;
-    bool stats = false;
+    bool stats = false, autopilot = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -114,6 +165,8 @@ int main(int argc, char **argv)
             stats = true;
         else if (a == "--budget")
             showBudget = true;
+        else if (a == "--autopilot")
+            autopilot = true;
         else if (a == "--help" || a[0] == '-') {
             Usage();
             return a == "--help" ? 0 : 1;
@@ -156,5 +209,7 @@ int main(int argc, char **argv)
     }
     if (ok)
         std::printf("%zu file(s) checked, no problems\n", files.size());
+    if (ok && autopilot)
+        ok = RunAutopilot(content, argv[0]);
     return ok ? 0 : 1;
 }
