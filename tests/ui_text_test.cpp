@@ -240,6 +240,11 @@ const LineCase lineCases[] = {
     {"EscapeCancelsAndKeepsTheBuffer", "new", {'s', ESC}, true, 57, 0, false, "old"},
     {"EscapeWithoutCancelIsIgnored", nullptr, {'a', ESC, 'b', RET}, false, 57, 0, true, "ab"},
     {"AcceptCutsALongInitialText", "abcdef", {RET}, true, 3, 0, true, "abc"},
+    {"UpAtMaxlenLeavesTheText", "abc", {UP, RET}, true, 3, 0, true, "abc"},
+    {"RightAtMaxlenNeitherGrowsNorMoves", "abc", {RIGHT, LEFT, 'x', RET}, true, 3, 0, true, "abc"},
+    {"RightAtMaxpixelsNeitherGrowsNorMoves", "abc", {RIGHT, BS, RET}, true, 57, 25, true, "ab"},
+    {"DownInsideTheTextRotatesTheLetterUnderTheCursor", "Bc", {HOME, DOWN, RET}, true, 57, 0, true, "Ac"},
+    {"TypedInTheMiddle", "ac", {LEFT, 'b', RET}, true, 57, 0, true, "abc"},
 };
 
 // One press and release per key, one event per frame. Test cases run in
