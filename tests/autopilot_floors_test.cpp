@@ -1,5 +1,6 @@
 // The autopilot on every floor of the data set at one difficulty, all floors at
-// once: each ends by its exit (the rest of the table is `make autopilot`).
+// once: each ends by its exit, the ninth by the victory (the rest of the table
+// is `make autopilot`).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +14,8 @@
 
 namespace {
 
-// notYet: a floor the pilot does not finish yet at this difficulty (its boss
-// beats it); such a floor is left to the table of `make autopilot`.
+// notYet marks a floor the pilot does not finish yet at this difficulty; such a
+// floor is left to the table of `make autopilot`.
 struct FloorCase
 {
     int  floor;
@@ -23,7 +24,7 @@ struct FloorCase
 
 const FloorCase kFloors[] = {
     {1, false}, {2, false}, {3, false}, {4, false}, {5, false},
-    {6, false}, {7, false}, {8, false}, {9, true}, {10, false},
+    {6, false}, {7, false}, {8, false}, {9, false}, {10, false},
 };
 
 TEST(AutopilotFloors, EveryFloorEndsByItsExit)

@@ -66,6 +66,8 @@ struct Pilot
     Aim  aim = Aim::None;
     bool trace = false;         // a line per frame on standard error
     int  style = 0;             // which of the fighting styles this attempt uses
+    objstruct *lastenemy = nullptr;
+    int  lastenemyframe = 0;
     // Ghosts cannot be shot and hurt at a touch: where each was last seen.
     struct Sighting { int x, y, frame; };
     Sighting ghosts[MAX_ACTORS];
@@ -76,6 +78,7 @@ struct Pilot
 };
 
 Pilot *P;
+bool pilotOutOfTime;            // the last attempt ran out of time (it may do better fighting otherwise)
 
 bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < N && y < N; }
 
@@ -298,13 +301,15 @@ void Fight(Controls &c, objstruct *enemy)
     const double d = hypot((double)(enemy->x - player->x), (double)(enemy->y - player->y)) / 65536.0;
     const bool aimed = abs(enemy->screenx - centerx) < shootdelta / 2 || abs(err) < 4;
     // A style is a few bits: how long each step to and fro lasts, whether to
-    // keep anything but a dog at arm's length, how far to shoot and from how
-    // far to close in.
+    // keep anything but a dog at arm's length, how far to shoot, from how far
+    // to close in, when to back away (and, in Decide, whether an enemy just
+    // out of view is still fought).
     const int style = P->style;
     const int period = 4 + (style & 3) * 2;
     const bool keepaway = style & 4;
     const double range = (style & 8) ? 10.0 : 7.0;
     const double closein = (style & 16) ? 5.0 : 7.0;
+    const int backoff = (style & 32) ? 60 : 40;
     if (aimed && d < range)
     {
         const bool automatic = gamestate.weapon >= weapon_machinegun && d < 5.0;
@@ -320,7 +325,7 @@ void Fight(Controls &c, objstruct *enemy)
             move = 40;
         if (gamestate.weapon == weapon_knife ? d > 0.9 : d > closein)
             move = -40;
-        else if (gamestate.health < 40 && gamestate.weapon != weapon_knife)
+        else if (gamestate.health < backoff && gamestate.weapon != weapon_knife)
             move = 25;
         c.move = move;
     }
@@ -510,6 +515,15 @@ void Decide(Controls &c)
     p.lasthealth = gamestate.health;
 
     objstruct *enemy = EnemyInSight();
+    // An enemy that slipped out of view a moment ago is still faced and closed
+    // in on, so that the view does not swing between it and the way on.
+    if (enemy)
+    {
+        p.lastenemy = enemy;
+        p.lastenemyframe = p.frame;
+    }
+    else if ((p.style & 64) == 0 && p.lastenemy && p.frame - p.lastenemyframe < 12 && Shootable(p.lastenemy))
+        enemy = p.lastenemy;
     // Without rounds only what is close enough for the knife is fought; the
     // rest is left for the clips that lie about.
     if (enemy && gamestate.ammo <= 0
@@ -613,6 +627,7 @@ void PilotFrame()
     if (p.frame * FRAME_TICS >= p.opt.maxtics || p.frame >= DEMO_MAX_FRAMES - 1)
     {
         p.why = "out of time";
+        pilotOutOfTime = true;
         playstate = play_abort;
     }
     else
@@ -748,6 +763,7 @@ bool AP_StartEngine(const char *datadir, std::string &error)
 // One attempt at the floor from a new game's start.
 static ApResult PlayAttempt(const ApOptions &options, int style)
 {
+    pilotOutOfTime = false;
     const auto start = std::chrono::steady_clock::now();
     static Pilot pilot;
     pilot = Pilot();
@@ -794,8 +810,9 @@ static ApResult PlayAttempt(const ApOptions &options, int style)
 
 ApResult AP_PlayFloor(const ApOptions &options)
 {
-    // A player who dies starts the floor again and fights another way; a floor
-    // with no way found is not tried again (the search does not change).
+    // A player who dies or runs out of time starts the floor again and fights
+    // another way; a floor with no way found is not tried again (the search
+    // does not change).
     ApResult r;
     double seconds = 0;
     int32_t tics = 0;
@@ -806,7 +823,7 @@ ApResult AP_PlayFloor(const ApOptions &options)
         seconds += r.seconds;
         tics += r.tics;
         r.attempt = a + 1;
-        if (r.end != ApEnd::Died)
+        if (r.end != ApEnd::Died && !(r.end == ApEnd::GaveUp && pilotOutOfTime))
             break;
     }
     r.seconds = seconds;

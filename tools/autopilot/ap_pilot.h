@@ -14,7 +14,7 @@ struct ApOptions
     int  difficulty = 3;        // 0 to 3
     bool secret = false;        // leave by the secret exit
     int  maxtics = 84000;       // give up after this many tics (20 minutes of play)
-    int  attempts = 32;         // tries after a death, each fighting another way
+    int  attempts = 128;        // tries after a death, each fighting another way
 };
 
 enum class ApEnd { Exit, SecretExit, Victory, Died, GaveUp };
