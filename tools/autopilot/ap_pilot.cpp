@@ -823,7 +823,7 @@ ApResult AP_PlayFloor(const ApOptions &options)
         seconds += r.seconds;
         tics += r.tics;
         r.attempt = a + 1;
-        if (r.end != ApEnd::Died && !(r.end == ApEnd::GaveUp && pilotOutOfTime))
+        if (r.end != ApEnd::Died && !(r.end == ApEnd::GaveUp && pilotOutOfTime && !options.timeisend))
             break;
     }
     r.seconds = seconds;

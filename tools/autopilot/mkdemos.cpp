@@ -51,6 +51,7 @@ int main(int argc, char *argv[])
             options.floor = ctDemoMap[d] + 1;
             options.difficulty = 3;
             options.maxtics = DEMO_FRAMES * FRAME_TICS;
+            options.timeisend = true;
             const ApResult r = AP_PlayFloor(options);
             const std::string path = content + "/demos/demo" + std::to_string(d) + ".dem";
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
