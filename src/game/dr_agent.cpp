@@ -486,6 +486,18 @@ void DrawKeys()
     StatusDrawPic(30, 20, (gamestate.keys & 2) ? STATUS_KEY2_PIC : STATUS_NOKEY_PIC);
 }
 
+void RedrawStatusBar()
+{
+    DrawFace();
+    DrawHealth();
+    DrawLives();
+    DrawLevel();
+    DrawAmmo();
+    DrawKeys();
+    DrawWeapon();
+    DrawScore();
+}
+
 // ---- damage and healing ----------------------------------------------------------------------
 
 void TakeDamage(int points, objstruct *attacker)

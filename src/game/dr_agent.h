@@ -80,6 +80,8 @@ void DrawScore();
 void DrawWeapon();
 void DrawKeys();
 void DrawAmmo();
+// Every field of the bar, over the picture already drawn.
+void RedrawStatusBar();
 
 // The face picture for the current health, variant, grin and killer.
 int FacePicture();

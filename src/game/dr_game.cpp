@@ -353,14 +353,7 @@ void ShowActStatus()
                               (int)screenHeight - (h - 4) * px, w - 18, h - 7);
     // The fields skip drawing over a full-screen view while a level runs.
     ingame = false;
-    DrawFace();
-    DrawHealth();
-    DrawLives();
-    DrawLevel();
-    DrawAmmo();
-    DrawKeys();
-    DrawWeapon();
-    DrawScore();
+    RedrawStatusBar();
     ingame = true;
 }
 
@@ -385,14 +378,7 @@ void DrawPlayScreen()
     const int px = (int)scaleFactor, sw = (int)screenWidth, sh = (int)screenHeight;
     VWB_DrawPicScaledCoord((sw - 320 * px) / 2, sh - STATUS_BAR_LINES * px, STATUSBARPIC);
     DrawPlayBorder();
-    DrawFace();
-    DrawHealth();
-    DrawLives();
-    DrawLevel();
-    DrawAmmo();
-    DrawKeys();
-    DrawWeapon();
-    DrawScore();
+    RedrawStatusBar();
 }
 
 // ---- death -----------------------------------------------------------------------------

@@ -62,18 +62,6 @@ const byte color_norml[4] = {DEACTIVE, TEXTCOLOR, READCOLOR, 107};
 int32_t redrawitem = 1, lastitem = -1;
 
 
-void RedrawStatusBar()
-{
-    DrawFace();
-    DrawHealth();
-    DrawLives();
-    DrawLevel();
-    DrawAmmo();
-    DrawKeys();
-    DrawWeapon();
-    DrawScore();
-}
-
 void ResetPlayClock() { lasttimecount = GetTimeCount(); }
 
 int32_t Now() { return (int32_t)((uint64_t)SDL_GetTicks() * 7 / 100); }
