@@ -98,8 +98,8 @@ void BM_MusicHookOneSecond(benchmark::State &state)
     StageAudio();
     YM3812SetCore(core);
     SDL_StartSynth(44100);
-    SD_SetMusicMode(smm_AdLib);
-    SD_SetSoundMode(sdm_AdLib);
+    SD_SetMusicMode(SM_MODE_ADLIB);
+    SD_SetSoundMode(SD_MODE_ADLIB);
     CA_LoadAllSounds();
     SD_StartMusic(STARTMUSIC + BUSY_SONG);
 

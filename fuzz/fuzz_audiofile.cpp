@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::WriteFile("audiot.av4", files[1]);
     if (fuzz::Run(CAL_SetupAudioFile))
     {
-        for (SDMode mode : {sdm_AdLib, sdm_PC, sdm_Off, sdm_PC, sdm_AdLib})
+        for (SDMode mode : {SD_MODE_ADLIB, SD_MODE_PC, SD_MODE_OFF, SD_MODE_PC, SD_MODE_ADLIB})
         {
             SoundMode = mode;
             fuzz::Run(CA_LoadAllSounds);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int32_t chunk = 0; chunk < NUMSNDCHUNKS; chunk++)
             fuzz::Run([&] { CA_CacheAudioChunk(chunk); });
     }
-    SoundMode = sdm_Off;
+    SoundMode = SD_MODE_OFF;
     CA_Shutdown();
     return 0;
 }

@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReadConfig();
     Require(viewsize >= 4 && viewsize <= 21);
     Require(mouseadjustment >= 0 && mouseadjustment <= 9);
-    Require(SoundMode >= sdm_Off && SoundMode <= sdm_AdLib);
-    Require(MusicMode >= smm_Off && MusicMode <= smm_AdLib);
-    Require(DigiMode >= sds_Off && DigiMode <= sds_SoundBlaster);
+    Require(SoundMode >= SD_MODE_OFF && SoundMode <= SD_MODE_ADLIB);
+    Require(MusicMode >= SM_MODE_OFF && MusicMode <= SM_MODE_ADLIB);
+    Require(DigiMode >= SDS_MODE_OFF && DigiMode <= SDS_MODE_SOUNDBLASTER);
     Require(!mouseenabled || MousePresent);
     for (const HighScore &s : Scores)
         Require(memchr(s.name, 0, sizeof(s.name)) != nullptr);

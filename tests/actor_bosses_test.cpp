@@ -67,7 +67,7 @@ void BuildHall()
     gamestate.topweapon = weapon_pistol;
     playstate = play_running;
     LastAttacker = nullptr;
-    DigiMode = sds_Off;
+    DigiMode = SDS_MODE_OFF;
     soundlog.clear();
 }
 
@@ -201,14 +201,14 @@ TEST_F(Bosses, DeathPauseFollowsTheRecordedSound)
     for (const auto &c : cases)
     {
         BuildHall();
-        DigiMode = sds_SoundBlaster;
+        DigiMode = SDS_MODE_SOUNDBLASTER;
         c.spawn(5, 2);
         EXPECT_EQ(StateDuration(c.pause), 140);
-        DigiMode = sds_Off;
+        DigiMode = SDS_MODE_OFF;
         c.spawn(7, 2);
         EXPECT_EQ(StateDuration(c.pause), 5);
     }
-    DigiMode = sds_Off;
+    DigiMode = SDS_MODE_OFF;
 }
 
 // ---- waking --------------------------------------------------------------------------------

@@ -97,7 +97,7 @@ protected:
         std::snprintf(audioext, sizeof audioext, "av4");
         numEpisodesMissing = 0;
         param_ignorenumchunks = false;
-        SoundMode = sdm_Off;
+        SoundMode = SD_MODE_OFF;
     }
     void TearDown() override
     {

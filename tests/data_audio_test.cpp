@@ -150,7 +150,7 @@ TEST_F(AudioFile, LoadAllSoundsSwapsTheEffectSets)
     // From off the AdLib set stays when PC speaker comes; the switch back
     // to AdLib frees the PC set and finds AdLib cached already.
     const std::vector<Step> steps = {
-        {sdm_AdLib, 2}, {sdm_PC, 1}, {sdm_Off, 2}, {sdm_PC, 3}, {sdm_AdLib, 2},
+        {SD_MODE_ADLIB, 2}, {SD_MODE_PC, 1}, {SD_MODE_OFF, 2}, {SD_MODE_PC, 3}, {SD_MODE_ADLIB, 2},
     };
     byte *adlibfirst = nullptr;
     for (size_t i = 0; i < steps.size(); i++)

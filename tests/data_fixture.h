@@ -87,7 +87,7 @@ protected:
         snprintf(audioext, sizeof(audioext), "av4");
         numEpisodesMissing = 0;
         param_ignorenumchunks = false;
-        SoundMode = sdm_Off;
+        SoundMode = SD_MODE_OFF;
     }
 
     void TearDown() override

@@ -103,9 +103,9 @@ TEST_F(ConfigTest, NoFileGivesTheDefaultsAndTheirLayout)
 {
     Machine(true, true, false);
     ReadConfig();
-    EXPECT_EQ(SoundMode, sdm_AdLib);
-    EXPECT_EQ(MusicMode, smm_AdLib);
-    EXPECT_EQ(DigiMode, sds_SoundBlaster);
+    EXPECT_EQ(SoundMode, SD_MODE_ADLIB);
+    EXPECT_EQ(MusicMode, SM_MODE_ADLIB);
+    EXPECT_EQ(DigiMode, SDS_MODE_SOUNDBLASTER);
     EXPECT_EQ(viewsize, 19);
     EXPECT_EQ(mouseadjustment, 5);
     EXPECT_FALSE(mouseenabled);          // no mouse on this machine
@@ -151,9 +151,9 @@ TEST_F(ConfigTest, DefaultsOnAMachineWithoutSound)
 {
     Machine(false, false, true);
     ReadConfig();
-    EXPECT_EQ(SoundMode, sdm_PC);
-    EXPECT_EQ(MusicMode, smm_Off);
-    EXPECT_EQ(DigiMode, sds_Off);
+    EXPECT_EQ(SoundMode, SD_MODE_PC);
+    EXPECT_EQ(MusicMode, SM_MODE_OFF);
+    EXPECT_EQ(DigiMode, SDS_MODE_OFF);
     EXPECT_TRUE(mouseenabled);
 }
 

@@ -61,7 +61,7 @@ TEST_F(Mixer, RecordedSoundsTakeTheirChannelsAndTheOldestPoolChannelWhenAllAreBu
 {
     Start();
     ASSERT_TRUE(SD_Started);
-    SD_SetDigiDevice(sds_SoundBlaster);
+    SD_SetDigiDevice(SDS_MODE_SOUNDBLASTER);
 
     // Guns cut each other off on their reserved channels.
     EXPECT_EQ(SD_PlaySound(GUN_SOUND), 1);
@@ -86,13 +86,13 @@ TEST_F(Mixer, RecordedSoundsTakeTheirChannelsAndTheOldestPoolChannelWhenAllAreBu
 TEST_F(Mixer, PositionedSoundsAreTrackedUntilTheirChannelStops)
 {
     Start();
-    SD_SetDigiDevice(sds_SoundBlaster);
+    SD_SetDigiDevice(SDS_MODE_SOUNDBLASTER);
     viewx = viewy = 5 << 16;
     viewcos = 65536;
     viewsin = 0;
 
     // An FM effect has no channel and is never tracked.
-    SD_SetSoundMode(sdm_AdLib);
+    SD_SetSoundMode(SD_MODE_ADLIB);
     CA_LoadAllSounds();
     PlaySoundLocGlobal(FM_ONLY, 0, 0);
     for (int c = 0; c < SD_MIXCHANNELS; c++)
@@ -121,10 +121,10 @@ TEST_F(Mixer, PositionedSoundsAreTrackedUntilTheirChannelStops)
 TEST_F(Mixer, PcRecordedModePlaysWithoutBalanceOrHaltsAndNotBesidePcEffects)
 {
     Start();
-    SD_SetSoundMode(sdm_AdLib);
+    SD_SetSoundMode(SD_MODE_ADLIB);
     CA_LoadAllSounds();
-    SD_SetDigiDevice(sds_PC);
-    ASSERT_EQ(DigiMode, sds_PC);
+    SD_SetDigiDevice(SDS_MODE_PC);
+    ASSERT_EQ(DigiMode, SDS_MODE_PC);
 
     const int channel = SD_PlaySound(POOL_SOUND) - 1;
     ASSERT_GE(channel, 2);
@@ -134,7 +134,7 @@ TEST_F(Mixer, PcRecordedModePlaysWithoutBalanceOrHaltsAndNotBesidePcEffects)
 
     // Beside PC-speaker effects no recording plays, and stopping recorded
     // output also ends the effect the speaker was given.
-    SD_SetSoundMode(sdm_PC);
+    SD_SetSoundMode(SD_MODE_PC);
     CA_LoadAllSounds();
     EXPECT_EQ(SD_PlaySound(POOL_SOUND), 0);
     SD_PlaySound(FM_ONLY);
@@ -196,10 +196,10 @@ void SwitchEverything(bool mixer)
             EXPECT_EQ(DigiMode, mixer ? dg1 : 0);
 
             EXPECT_EQ(SD_PlaySound(FM_ONLY), 0);
-            EXPECT_EQ(SD_SoundPlaying(), SoundMode == sdm_AdLib ? FM_ONLY : 0);
-            EXPECT_EQ(SD_PlaySound(POOL_SOUND) != 0, DigiMode == sds_SoundBlaster);
+            EXPECT_EQ(SD_SoundPlaying(), SoundMode == SD_MODE_ADLIB ? FM_ONLY : 0);
+            EXPECT_EQ(SD_PlaySound(POOL_SOUND) != 0, DigiMode == SDS_MODE_SOUNDBLASTER);
             SD_StartMusic(STARTMUSIC);
-            EXPECT_EQ(SD_MusicPlaying(), MusicMode == smm_AdLib);
+            EXPECT_EQ(SD_MusicPlaying(), MusicMode == SM_MODE_ADLIB);
             SD_StopSound();
             combinations++;
         } while (std::next_permutation(order.begin(), order.end()));

@@ -32,7 +32,7 @@ TEST_F(MusicClock, EventsReachTheChipAtTheirTicksAndTheSongLoops)
         SCOPED_TRACE(c.rate);
         Start(Chunks({}, {{LOOP_SONG, LoopSong()}}), c.rate);
         EXPECT_EQ(samplesPerMusicTick, c.framesPerTick);
-        ASSERT_TRUE(SD_SetMusicMode(smm_AdLib));
+        ASSERT_TRUE(SD_SetMusicMode(SM_MODE_ADLIB));
         SD_StartMusic(STARTMUSIC + LOOP_SONG);
         trace.clear();
 
@@ -53,7 +53,7 @@ TEST_F(MusicClock, EventsReachTheChipAtTheirTicksAndTheSongLoops)
 TEST_F(MusicClock, ASliceShorterThanTheTickRendersWithoutTicking)
 {
     Start(Chunks({}, {{LOOP_SONG, LoopSong()}}), 44100);
-    SD_SetMusicMode(smm_AdLib);
+    SD_SetMusicMode(SM_MODE_ADLIB);
     SD_StartMusic(STARTMUSIC + LOOP_SONG);
     Render(1);                           // tick 0 and one frame of it
     trace.clear();
@@ -69,7 +69,7 @@ TEST_F(MusicClock, ASliceShorterThanTheTickRendersWithoutTicking)
 TEST_F(MusicClock, MusicOffAndContinueResumeAtTheSameEventWithTheKeysSilenced)
 {
     Start(Chunks({}, {{KEYS_SONG, KeysSong()}}), 44100);
-    SD_SetMusicMode(smm_AdLib);
+    SD_SetMusicMode(SM_MODE_ADLIB);
     SD_StartMusic(STARTMUSIC + KEYS_SONG);
     Render(6 * 63 + 1);                  // ticks 0, 2, 4, 6 wrote four events
     EXPECT_TRUE(SD_MusicPlaying());
@@ -103,7 +103,7 @@ TEST_F(MusicClock, MusicOffAndContinueResumeAtTheSameEventWithTheKeysSilenced)
 TEST_F(MusicClock, AReleasedSongKeepsItsPositionUntilTheNextSongStarts)
 {
     Start(Chunks({}, {{KEYS_SONG, KeysSong()}, {LOOP_SONG, LoopSong()}}), 44100);
-    SD_SetMusicMode(smm_AdLib);
+    SD_SetMusicMode(SM_MODE_ADLIB);
     SD_StartMusic(STARTMUSIC + KEYS_SONG);
     Render(6 * 63 + 1);
     const int offset = SD_MusicOff();
@@ -113,7 +113,7 @@ TEST_F(MusicClock, AReleasedSongKeepsItsPositionUntilTheNextSongStarts)
 
     // Any song asked for afterwards ends it, even one that cannot play.
     SD_ReleaseMusic(STARTMUSIC + KEYS_SONG);
-    SD_SetMusicMode(smm_Off);
+    SD_SetMusicMode(SM_MODE_OFF);
     SD_StartMusic(STARTMUSIC + LOOP_SONG);
     EXPECT_EQ(SD_MusicOff(), 0);
 }
@@ -131,10 +131,10 @@ TEST_F(MusicClock, ASongAskedForWithTheMusicOffLeavesNoPositionBehind)
     for (const auto &[what, ask] : asks)
     {
         SCOPED_TRACE(what);
-        SD_SetMusicMode(smm_AdLib);
+        SD_SetMusicMode(SM_MODE_ADLIB);
         SD_StartMusic(STARTMUSIC + KEYS_SONG);
         Render(6 * 63 + 1);
-        SD_SetMusicMode(smm_Off);
+        SD_SetMusicMode(SM_MODE_OFF);
         ask();
         EXPECT_FALSE(SD_MusicPlaying());
         EXPECT_EQ(SD_MusicOff(), 0);
@@ -144,7 +144,7 @@ TEST_F(MusicClock, ASongAskedForWithTheMusicOffLeavesNoPositionBehind)
 TEST_F(MusicClock, ContinueAtZeroIsAFreshStartAndAnOffsetPastTheSongQuits)
 {
     Start(Chunks({}, {{KEYS_SONG, KeysSong()}}), 44100);
-    SD_SetMusicMode(smm_AdLib);
+    SD_SetMusicMode(SM_MODE_ADLIB);
     SD_StartMusic(STARTMUSIC + KEYS_SONG);
     Render(63 * 20);
     const std::vector<RegWrite> started = trace;
@@ -154,7 +154,7 @@ TEST_F(MusicClock, ContinueAtZeroIsAFreshStartAndAnOffsetPastTheSongQuits)
     SDL_StartSynth(44100);
     YM3812WriteTrace = Record;
     trace.clear();
-    SD_SetMusicMode(smm_AdLib);
+    SD_SetMusicMode(SM_MODE_ADLIB);
     SD_ContinueMusic(STARTMUSIC + KEYS_SONG, 0);
     Render(63 * 20);
     // The same writes; frame counts restart with the chip.
@@ -174,7 +174,7 @@ TEST_F(MusicClock, SongChunksWithoutAWholeEventAreNotStarted)
     countTooLarge[0] = 200;              // claims more bytes than the chunk has
     const Bytes shortChunk = {3, 0, 0xA1};
     Start(Chunks({}, {{0, countTooLarge}, {1, shortChunk}}), 44100);
-    SD_SetMusicMode(smm_AdLib);
+    SD_SetMusicMode(SM_MODE_ADLIB);
 
     SD_StartMusic(STARTMUSIC + 0);       // one whole event within the chunk: plays
     EXPECT_TRUE(SD_MusicPlaying());
@@ -195,7 +195,7 @@ using FmEffects = SoundRig;
 TEST_F(FmEffects, AnEffectStepsEveryFifthTickRestsOnZeroAndEnds)
 {
     Start(Chunks({{30, Effect(10, {0x40, 0x00, 0x50}, 3)}}, {}), 44100);
-    ASSERT_TRUE(SD_SetSoundMode(sdm_AdLib));
+    ASSERT_TRUE(SD_SetSoundMode(SD_MODE_ADLIB));
     CA_LoadAllSounds();
     trace.clear();
 
@@ -233,7 +233,7 @@ TEST_F(FmEffects, PrioritiesDecideAndRecordedSoundsBypassThem)
         SCOPED_TRACE(c.name);
         Start(Chunks({{5, Effect(c.first, {1, 2, 3, 4, 5, 6, 7, 8})},
                       {6, Effect(c.second, {9, 9, 9, 9})}}, {}), 44100);
-        SD_SetSoundMode(sdm_AdLib);
+        SD_SetSoundMode(SD_MODE_ADLIB);
         CA_LoadAllSounds();
         SD_PlaySound(5);
         Render(63 * 5);                  // first note of sound 5
@@ -254,8 +254,8 @@ TEST_F(FmEffects, PrioritiesDecideAndRecordedSoundsBypassThem)
     // mixer (which is not open here, so nothing is started) and leaves the
     // FM effect alone.
     Start(Chunks({{5, Effect(50, {1, 2, 3, 4})}, {21, Effect(1, {7})}}, {}), 44100);
-    SD_SetSoundMode(sdm_AdLib);
-    SD_SetDigiDevice(sds_SoundBlaster);
+    SD_SetSoundMode(SD_MODE_ADLIB);
+    SD_SetDigiDevice(SDS_MODE_SOUNDBLASTER);
     CA_LoadAllSounds();
     NumDigi = 1;
     DigiMap[21] = 0;
@@ -272,7 +272,7 @@ TEST_F(FmEffects, PrioritiesDecideAndRecordedSoundsBypassThem)
 TEST_F(FmEffects, PcSpeakerModeTakesEffectsSilentlyAndBadEffectsQuit)
 {
     Start(Chunks({{7, Effect(9, {})}, {8, Effect(9, {1})}}, {}), 44100);
-    SD_SetSoundMode(sdm_PC);
+    SD_SetSoundMode(SD_MODE_PC);
     CA_LoadAllSounds();
     trace.clear();
     EXPECT_EQ(SD_PlaySound(3), 0);
@@ -281,7 +281,7 @@ TEST_F(FmEffects, PcSpeakerModeTakesEffectsSilentlyAndBadEffectsQuit)
     EXPECT_EQ(SD_SoundPlaying(), 0);
     EXPECT_TRUE(trace.empty());
 
-    SD_SetSoundMode(sdm_AdLib);
+    SD_SetSoundMode(SD_MODE_ADLIB);
     CA_LoadAllSounds();
     EXPECT_EQ(data_fixture::QuitMessage([] { SD_PlaySound(7); }), "SD_PlaySound() - Zero length sound");
     AdLibSound *a = (AdLibSound *)audiosegs[STARTADLIBSOUNDS + 8];
@@ -309,7 +309,7 @@ TEST_F(FmChip, EveryCorePlaysTheFixtureToneAtItsPitchOnBothSides)
             SCOPED_TRACE(std::string(YM3812CoreName((OplCore)core)) + " at " + std::to_string(rate));
             YM3812SetCore((OplCore)core);
             Start(Chunks({}, {{TONE_SONG, ToneSong(fnum, block)}}), rate);
-            SD_SetMusicMode(smm_AdLib);
+            SD_SetMusicMode(SM_MODE_ADLIB);
             SD_StartMusic(STARTMUSIC + TONE_SONG);
             const std::vector<int16_t> out = Render(rate + rate / 10);
 

@@ -68,9 +68,9 @@ protected:
 TEST_F(SoundThreads, MainThreadRequestsRaceTheAudioThread)
 {
     ASSERT_TRUE(SD_Started);
-    SD_SetMusicMode(smm_AdLib);
-    SD_SetSoundMode(sdm_AdLib);
-    SD_SetDigiDevice(sds_SoundBlaster);
+    SD_SetMusicMode(SM_MODE_ADLIB);
+    SD_SetSoundMode(SD_MODE_ADLIB);
+    SD_SetDigiDevice(SDS_MODE_SOUNDBLASTER);
     CA_LoadAllSounds();
     viewx = viewy = 4 << 16;
     viewcos = 65536;
@@ -112,9 +112,9 @@ TEST_F(SoundThreads, MainThreadRequestsRaceTheAudioThread)
             break;
         case 9:
             // A new effect set while an effect may be sounding.
-            SD_SetSoundMode(next(2) ? sdm_AdLib : sdm_PC);
+            SD_SetSoundMode(next(2) ? SD_MODE_ADLIB : SD_MODE_PC);
             CA_LoadAllSounds();
-            SD_SetSoundMode(sdm_AdLib);
+            SD_SetSoundMode(SD_MODE_ADLIB);
             CA_LoadAllSounds();
             break;
         case 10:

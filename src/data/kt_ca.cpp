@@ -829,9 +829,9 @@ void CA_CacheAdlibSoundChunk(int32_t chunk)
 void CA_LoadAllSounds()
 {
     int32_t start = -1;
-    if (oldsoundmode == sdm_PC)
+    if (oldsoundmode == SD_MODE_PC)
         start = STARTPCSOUNDS;
-    else if (oldsoundmode == sdm_AdLib)
+    else if (oldsoundmode == SD_MODE_ADLIB)
         start = STARTADLIBSOUNDS;
     if (start >= 0)
     {
@@ -846,7 +846,7 @@ void CA_LoadAllSounds()
     }
 
     oldsoundmode = SoundMode;
-    if (SoundMode == sdm_PC)
+    if (SoundMode == SD_MODE_PC)
     {
         for (int32_t i = 0; i < NUMSOUNDS; i++)
             CA_CacheAudioChunk(STARTPCSOUNDS + i);

@@ -52,9 +52,9 @@ int32_t Get32(const byte *p)
 }
 
 bool SynthesizerPresent() { return AdLibPresent || SoundBlasterPresent; }
-SDMode  DefaultSoundMode() { return SynthesizerPresent() ? sdm_AdLib : sdm_PC; }
-SMMode  DefaultMusicMode() { return SynthesizerPresent() ? smm_AdLib : smm_Off; }
-SDSMode DefaultDigiMode()  { return SoundBlasterPresent ? sds_SoundBlaster : sds_Off; }
+SDMode  DefaultSoundMode() { return SynthesizerPresent() ? SD_MODE_ADLIB : SD_MODE_PC; }
+SMMode  DefaultMusicMode() { return SynthesizerPresent() ? SM_MODE_ADLIB : SM_MODE_OFF; }
+SDSMode DefaultDigiMode()  { return SoundBlasterPresent ? SDS_MODE_SOUNDBLASTER : SDS_MODE_OFF; }
 
 bool ConfigPath(char *path)
 {
@@ -128,20 +128,20 @@ bool ApplyConfig(std::span<const byte> record)
 
         // A device number the sound manager does not know would end the
         // program at every start; such a value takes that device's default.
-        if (sd < sdm_Off || sd > sdm_AdLib)
+        if (sd < SD_MODE_OFF || sd > SD_MODE_ADLIB)
             sd = DefaultSoundMode();
-        if (sm < smm_Off || sm > smm_AdLib)
+        if (sm < SM_MODE_OFF || sm > SM_MODE_ADLIB)
             sm = DefaultMusicMode();
-        if (sds < sds_Off || sds > sds_SoundBlaster)
+        if (sds < SDS_MODE_OFF || sds > SDS_MODE_SOUNDBLASTER)
             sds = DefaultDigiMode();
 
-        if ((sd == sdm_AdLib || sm == smm_AdLib) && !SynthesizerPresent())
+        if ((sd == SD_MODE_ADLIB || sm == SM_MODE_ADLIB) && !SynthesizerPresent())
         {
-            sd = sdm_PC;
-            sm = smm_Off;
+            sd = SD_MODE_PC;
+            sm = SM_MODE_OFF;
         }
-        if (sds == sds_SoundBlaster && !SoundBlasterPresent)
-            sds = sds_Off;
+        if (sds == SDS_MODE_SOUNDBLASTER && !SoundBlasterPresent)
+            sds = SDS_MODE_OFF;
         if (!MousePresent)
             mouseenabled = false;
         if (!IN_JoyPresent())

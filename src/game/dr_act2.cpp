@@ -852,7 +852,7 @@ static void SpawnBossKind(int tilex, int tiley, const statestruct *stand, actork
 // The pause after Fat's and Vordran's death cry: the recorded cry is long.
 static void SetDeathPauseForSound()
 {
-    SetDeathPauses(DigiMode != sds_Off ? DEATH_PAUSE_DIGI : DEATH_PAUSE_FM);
+    SetDeathPauses(DigiMode != SDS_MODE_OFF ? DEATH_PAUSE_DIGI : DEATH_PAUSE_FM);
 }
 
 void SpawnBoss(int tilex, int tiley)   { SpawnBossKind(tilex, tiley, &s_bossstand, kind_boss, 4); }

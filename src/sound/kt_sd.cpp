@@ -23,9 +23,9 @@
 
 bool    SD_Started;
 bool    AdLibPresent, SoundBlasterPresent;
-SDMode  SoundMode = sdm_Off;
-SMMode  MusicMode = smm_Off;
-SDSMode DigiMode = sds_Off;
+SDMode  SoundMode = SD_MODE_OFF;
+SMMode  MusicMode = SM_MODE_OFF;
+SDSMode DigiMode = SDS_MODE_OFF;
 
 int32_t sd_samplerate = 44100;
 int32_t samplesPerMusicTick = 44100 / 700;
@@ -127,15 +127,15 @@ void SDL_SoundFinished()
 void SDL_ShutDevice()
 {
     AudioLock lock;
-    if (SoundMode == sdm_AdLib)
+    if (SoundMode == SD_MODE_ADLIB)
         SDL_ShutAL();
-    SoundMode = sdm_Off;
+    SoundMode = SD_MODE_OFF;
 }
 
 void SDL_StartDevice()
 {
     AudioLock lock;
-    if (SoundMode == sdm_AdLib)
+    if (SoundMode == SD_MODE_ADLIB)
         SDL_StartAL();
     SDL_SoundFinished();
 }
@@ -335,11 +335,11 @@ void SDL_StartSynth(int32_t rate)
     SoundBlasterPresent = true;
     alTimeCount = 0;
 
-    SoundMode = sdm_Off;
-    MusicMode = smm_Off;
-    DigiMode = sds_Off;
-    SD_SetSoundMode(sdm_Off);
-    SD_SetMusicMode(smm_Off);
+    SoundMode = SD_MODE_OFF;
+    MusicMode = SM_MODE_OFF;
+    DigiMode = SDS_MODE_OFF;
+    SD_SetSoundMode(SD_MODE_OFF);
+    SD_SetMusicMode(SM_MODE_OFF);
     SDL_SetupDigi();
     SD_Started = true;
 }
@@ -402,9 +402,9 @@ void SD_Shutdown()
         sd_mixeropen = false;
         Mix_CloseAudio();
     }
-    SoundMode = sdm_Off;
-    MusicMode = smm_Off;
-    DigiMode = sds_Off;
+    SoundMode = SD_MODE_OFF;
+    MusicMode = SM_MODE_OFF;
+    DigiMode = SDS_MODE_OFF;
     AdLibPresent = SoundBlasterPresent = false;
 }
 
@@ -415,15 +415,15 @@ void SD_Shutdown()
 bool SD_SetSoundMode(SDMode mode)
 {
     SD_StopSound();
-    if (mode == sdm_AdLib && !AdLibPresent)
-        mode = sdm_PC;
+    if (mode == SD_MODE_ADLIB && !AdLibPresent)
+        mode = SD_MODE_PC;
 
     bool result;
     switch (mode)
     {
-    case sdm_Off:   result = true; break;
-    case sdm_PC:    result = true; break;
-    case sdm_AdLib: result = AdLibPresent; break;
+    case SD_MODE_OFF:   result = true; break;
+    case SD_MODE_PC:    result = true; break;
+    case SD_MODE_ADLIB: result = AdLibPresent; break;
     default:
         Quit("SD_SetSoundMode: Invalid sound mode %i", (int)mode);
     }
@@ -445,8 +445,8 @@ bool SD_SetMusicMode(SMMode mode)
     bool result;
     switch (mode)
     {
-    case smm_Off:   result = true; break;
-    case smm_AdLib: result = AdLibPresent; break;
+    case SM_MODE_OFF:   result = true; break;
+    case SM_MODE_ADLIB: result = AdLibPresent; break;
     default:            result = false; break;
     }
     if (result)
@@ -465,23 +465,23 @@ byte SD_PlaySound(int sound)
     LeftPosition = RightPosition = 0;
     nextsoundpos = false;
 
-    if (sound == -1 || (DigiMode == sds_Off && SoundMode == sdm_Off))
+    if (sound == -1 || (DigiMode == SDS_MODE_OFF && SoundMode == SD_MODE_OFF))
         return 0;
     if (sound < 0 || sound >= NUMSOUNDS)
         return 0;
 
-    const int chunk = (SoundMode == sdm_PC ? STARTPCSOUNDS : STARTADLIBSOUNDS) + sound;
+    const int chunk = (SoundMode == SD_MODE_PC ? STARTPCSOUNDS : STARTADLIBSOUNDS) + sound;
     const SoundCommon *h = (const SoundCommon *)audiosegs[chunk];
-    if (SoundMode != sdm_Off && !h)
+    if (SoundMode != SD_MODE_OFF && !h)
     {
         if (!CA_AudioChunkPresent(chunk))
             return 0;                    // the file has no such effect
         Quit("SD_PlaySound() - Uncached sound");
     }
 
-    if (DigiMode != sds_Off && DigiMap[sound] != -1)
+    if (DigiMode != SDS_MODE_OFF && DigiMap[sound] != -1)
     {
-        if (DigiMode == sds_PC && SoundMode == sdm_PC)
+        if (DigiMode == SDS_MODE_PC && SoundMode == SD_MODE_PC)
             return 0;
         const int channel = SD_PlayDigitized((word)DigiMap[sound], lp, rp);
         SoundPositioned = ispos;
@@ -490,7 +490,7 @@ byte SD_PlaySound(int sound)
         return channel < 0 ? 0 : (byte)(channel + 1);
     }
 
-    if (SoundMode == sdm_Off)
+    if (SoundMode == SD_MODE_OFF)
         return 0;
     if (!h->length)
         Quit("SD_PlaySound() - Zero length sound");
@@ -500,7 +500,7 @@ byte SD_PlaySound(int sound)
         AudioLock lock;
         if (h->priority < SoundPriority)
             return 0;
-        if (SoundMode == sdm_AdLib)
+        if (SoundMode == SD_MODE_ADLIB)
         {
             const AdLibSound *a = (const AdLibSound *)h;
             alSound = nullptr;
@@ -526,7 +526,7 @@ byte SD_PlaySound(int sound)
 word SD_SoundPlaying()
 {
     AudioLock lock;
-    if (SoundMode == sdm_AdLib && alSound)
+    if (SoundMode == SD_MODE_ADLIB && alSound)
         return (word)SoundNumber;
     return 0;
 }
@@ -536,7 +536,7 @@ void SD_StopSound()
     if (DigiPlaying)
         SD_StopDigitized();
     AudioLock lock;
-    if (SoundMode == sdm_AdLib)
+    if (SoundMode == SD_MODE_ADLIB)
         SDL_ALStopSound();
     SoundPositioned = false;
     SDL_SoundFinished();
@@ -547,7 +547,7 @@ void SD_StopEffectPlayer()
     AudioLock lock;
     alSound = nullptr;
     curAlSound = curAlSoundPtr = nullptr;
-    if (SoundMode == sdm_AdLib)
+    if (SoundMode == SD_MODE_ADLIB)
         alOut(0xB0, 0);
     SDL_SoundFinished();
 }
@@ -572,7 +572,7 @@ int SD_MusicOff()
 {
     AudioLock lock;
     sqActive = false;
-    if (MusicMode == smm_AdLib)
+    if (MusicMode == SM_MODE_ADLIB)
     {
         alOut(0xBD, 0);
         for (int reg = 0xB1; reg <= 0xBA; reg++)
@@ -585,7 +585,7 @@ void SD_StartMusic(int chunk)
 {
     SD_MusicOff();
     sqReleasedPos = 0;                   // another song from here, if any plays
-    if (MusicMode != smm_AdLib)
+    if (MusicMode != SM_MODE_ADLIB)
     {
         SDL_DropSong();
         return;
@@ -601,7 +601,7 @@ void SD_ContinueMusic(int chunk, int startoffs)
 {
     SD_MusicOff();
     sqReleasedPos = 0;
-    if (MusicMode != smm_AdLib)
+    if (MusicMode != SM_MODE_ADLIB)
     {
         SDL_DropSong();
         return;
@@ -640,14 +640,14 @@ void SD_ContinueMusic(int chunk, int startoffs)
 
 void SD_FadeOutMusic()
 {
-    if (MusicMode == smm_AdLib)
+    if (MusicMode == SM_MODE_ADLIB)
         SD_MusicOff();
 }
 
 bool SD_MusicPlaying()
 {
     AudioLock lock;
-    return MusicMode == smm_AdLib && sqActive;
+    return MusicMode == SM_MODE_ADLIB && sqActive;
 }
 
 int32_t SD_SongLength(int chunk)

@@ -18,9 +18,9 @@
 
 constexpr int NUMSOUNDS = 89;
 
-enum SDMode  : int32_t { sdm_Off, sdm_PC, sdm_AdLib };           // effect device
-enum SMMode  : int32_t { smm_Off, smm_AdLib };                    // music device
-enum SDSMode : int32_t { sds_Off, sds_PC, sds_SoundBlaster };     // recorded sounds
+enum SDMode  : int32_t { SD_MODE_OFF, SD_MODE_PC, SD_MODE_ADLIB };           // effect device
+enum SMMode  : int32_t { SM_MODE_OFF, SM_MODE_ADLIB };                      // music device
+enum SDSMode : int32_t { SDS_MODE_OFF, SDS_MODE_PC, SDS_MODE_SOUNDBLASTER }; // recorded sounds
 
 extern bool    SD_Started;
 extern bool    AdLibPresent;          // the FM synthesizer plays

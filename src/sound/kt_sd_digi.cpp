@@ -295,14 +295,14 @@ void SD_SetPosition(int channel, int leftatten, int rightatten)
     if (leftatten < 0 || leftatten > 15 || rightatten < 0 || rightatten > 15 ||
         (leftatten == 15 && rightatten == 15))
         Quit("SD_SetPosition: Illegal position");
-    if (DigiMode == sds_SoundBlaster && channel >= 0)
+    if (DigiMode == SDS_MODE_SOUNDBLASTER && channel >= 0)
         Mix_SetPanning(channel, (Uint8)((15 - leftatten) * 16 + 15),
                        (Uint8)((15 - rightatten) * 16 + 15));
 }
 
 int SD_PlayDigitized(word which, int leftatten, int rightatten)
 {
-    if (DigiMode == sds_Off)
+    if (DigiMode == SDS_MODE_OFF)
         return -1;
     if (which >= NumDigi)
         Quit("SD_PlayDigitized: bad sound number %i", which);
@@ -334,11 +334,11 @@ void SD_StopDigitized()
     DigiNumber = 0;
     DigiPriority = 0;
     SoundPositioned = false;
-    if (DigiMode == sds_PC && SoundMode == sdm_PC)
+    if (DigiMode == SDS_MODE_PC && SoundMode == SD_MODE_PC)
         SD_StopEffectPlayer();
     // No lock around the halt: each halted channel reports back through
     // SD_ChannelFinished on this thread.
-    if (DigiMode == sds_SoundBlaster && SD_Started)
+    if (DigiMode == SDS_MODE_SOUNDBLASTER && SD_Started)
         Mix_HaltChannel(-1);
 }
 
@@ -347,9 +347,9 @@ void SD_SetDigiDevice(SDSMode mode)
     if (mode == DigiMode)
         return;
     SD_StopDigitized();
-    if (mode != sds_Off && mode != sds_PC && mode != sds_SoundBlaster)
+    if (mode != SDS_MODE_OFF && mode != SDS_MODE_PC && mode != SDS_MODE_SOUNDBLASTER)
         return;
-    if (mode == sds_SoundBlaster && !SoundBlasterPresent)
+    if (mode == SDS_MODE_SOUNDBLASTER && !SoundBlasterPresent)
         return;
     DigiMode = mode;
 }

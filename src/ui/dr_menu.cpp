@@ -834,13 +834,13 @@ void DrawSoundMenu()
         bool on = false;
         switch (i)
         {
-        case 0:  on = SoundMode == sdm_Off; break;
-        case 1:  on = SoundMode == sdm_PC; break;
-        case 2:  on = SoundMode == sdm_AdLib; break;
-        case 5:  on = DigiMode == sds_Off; break;
-        case 7:  on = DigiMode == sds_SoundBlaster; break;
-        case 10: on = MusicMode == smm_Off; break;
-        case 11: on = MusicMode == smm_AdLib; break;
+        case 0:  on = SoundMode == SD_MODE_OFF; break;
+        case 1:  on = SoundMode == SD_MODE_PC; break;
+        case 2:  on = SoundMode == SD_MODE_ADLIB; break;
+        case 5:  on = DigiMode == SDS_MODE_OFF; break;
+        case 7:  on = DigiMode == SDS_MODE_SOUNDBLASTER; break;
+        case 10: on = MusicMode == SM_MODE_OFF; break;
+        case 11: on = MusicMode == SM_MODE_ADLIB; break;
         }
         VWB_DrawPic(SndItems.x + 24, SndItems.y + i * MENU_ITEM_STEP + 2, on ? C_SELECTEDPIC : C_NOTSELECTEDPIC);
     }
@@ -860,17 +860,17 @@ int CP_Sound(int)
         switch (which)
         {
         case 0:
-            if (SoundMode != sdm_Off)
+            if (SoundMode != SD_MODE_OFF)
             {
                 SD_WaitSoundDone();
-                SD_SetSoundMode(sdm_Off);
+                SD_SetSoundMode(SD_MODE_OFF);
                 DrawSoundMenu();
             }
             break;
         case 1:
         case 2:
         {
-            const SDMode mode = which == 1 ? sdm_PC : sdm_AdLib;
+            const SDMode mode = which == 1 ? SD_MODE_PC : SD_MODE_ADLIB;
             if (SoundMode != mode)
             {
                 SD_WaitSoundDone();
@@ -882,32 +882,32 @@ int CP_Sound(int)
             break;
         }
         case 5:
-            if (DigiMode != sds_Off)
+            if (DigiMode != SDS_MODE_OFF)
             {
-                SD_SetDigiDevice(sds_Off);
+                SD_SetDigiDevice(SDS_MODE_OFF);
                 DrawSoundMenu();
             }
             break;
         case 7:
-            if (DigiMode != sds_SoundBlaster)
+            if (DigiMode != SDS_MODE_SOUNDBLASTER)
             {
-                SD_SetDigiDevice(sds_SoundBlaster);
+                SD_SetDigiDevice(SDS_MODE_SOUNDBLASTER);
                 DrawSoundMenu();
                 ShootSnd();
             }
             break;
         case 10:
-            if (MusicMode != smm_Off)
+            if (MusicMode != SM_MODE_OFF)
             {
-                SD_SetMusicMode(smm_Off);
+                SD_SetMusicMode(SM_MODE_OFF);
                 DrawSoundMenu();
                 ShootSnd();
             }
             break;
         case 11:
-            if (MusicMode != smm_AdLib)
+            if (MusicMode != SM_MODE_ADLIB)
             {
-                SD_SetMusicMode(smm_AdLib);
+                SD_SetMusicMode(SM_MODE_ADLIB);
                 DrawSoundMenu();
                 ShootSnd();
                 StartCPMusic(MENUSONG);

@@ -753,9 +753,9 @@ bool AP_StartEngine(const char *datadir, std::string &error)
     // Nobody watches: the frames are drawn (the sprite pass is part of the
     // game) but never shown.
     screenunshown = true;
-    SD_SetSoundMode(sdm_Off);
-    SD_SetMusicMode(smm_Off);
-    SD_SetDigiDevice(sds_Off);
+    SD_SetSoundMode(SD_MODE_OFF);
+    SD_SetMusicMode(SM_MODE_OFF);
+    SD_SetDigiDevice(SDS_MODE_OFF);
     NewViewSize(19);
     return true;
 }

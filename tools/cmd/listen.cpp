@@ -147,9 +147,9 @@ int main(int argc, char *argv[])
     PM_Startup();
     CA_Startup();
     SDL_StartSynth(rate);
-    SD_SetSoundMode(sdm_AdLib);
+    SD_SetSoundMode(SD_MODE_ADLIB);
     CA_LoadAllSounds();
-    SD_SetMusicMode(smm_AdLib);
+    SD_SetMusicMode(SM_MODE_ADLIB);
 
     // A list of what was rendered, for the person listening.
     FILE *index = std::fopen((out + "/index.txt").c_str(), "w");
