@@ -47,25 +47,25 @@ bool WriteWav(const std::string &path, const std::vector<uint8_t> &data, int rat
 
 bool AU_LoadWav(const std::string &path, std::vector<uint8_t> &samples, std::string &error)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavform;
     Uint8 *buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavform, &buf, &len)) {
         const char *why = SDL_GetError();
         error = why && *why ? why : "not a WAV file SDL can read";
         return false;
     }
-    int bytes = (spec.format & 0xFF) / 8, channels = spec.channels;
+    int bytes = (wavform.format & 0xFF) / 8, channels = wavform.channels;
     bool ok = true;
-    if ((bytes != 1 && bytes != 2) || channels < 1 || spec.freq < 1000 || spec.freq > 384000) {
-        error = "unsupported form (" + std::to_string(spec.format & 0xFF) + " bits, " + std::to_string(channels) +
-                " channels, " + std::to_string(spec.freq) + " Hz)";
+    if ((bytes != 1 && bytes != 2) || channels < 1 || wavform.freq < 1000 || wavform.freq > 384000) {
+        error = "unsupported form (" + std::to_string(wavform.format & 0xFF) + " bits, " + std::to_string(channels) +
+                " channels, " + std::to_string(wavform.freq) + " Hz)";
         ok = false;
     }
     std::vector<double> mono;
     if (ok) {
         std::size_t frames = len / (std::size_t)(bytes * channels);
-        bool sign = (spec.format & 0x8000) != 0, big = (spec.format & 0x1000) != 0;
+        bool sign = (wavform.format & 0x8000) != 0, big = (wavform.format & 0x1000) != 0;
         mono.resize(frames);
         for (std::size_t i = 0; i < frames; i++) {
             double sum = 0;
@@ -85,14 +85,14 @@ bool AU_LoadWav(const std::string &path, std::vector<uint8_t> &samples, std::str
         if (frames == 0) {
             error = "holds no samples";
             ok = false;
-        } else if ((double)frames / spec.freq > AU_MAX_RECORDING_SECONDS) {
+        } else if ((double)frames / wavform.freq > AU_MAX_RECORDING_SECONDS) {
             error = "lasts longer than 60 seconds";
             ok = false;
         }
     }
     SDL_FreeWAV(buf);
     if (ok)
-        samples = AU_Resample(mono, spec.freq);
+        samples = AU_Resample(mono, wavform.freq);
     return ok;
 }
 
