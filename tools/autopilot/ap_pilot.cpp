@@ -46,7 +46,9 @@ constexpr int stepx[4] = {0, 1, 0, -1};
 constexpr int stepy[4] = {-1, 0, 1, 0};
 constexpr int faceangle[4] = {90, 0, 270, 180};
 
-enum class Aim { None, Fight, Pickup, Switch, Explore, Probe, Wait, Flee };
+enum class Aim { None, Fight, Pickup, Switch, Explore, Probe, Wait, Flee, Retreat, Hold };
+
+constexpr int TRAIL = 64;         // tiles of the way walked that are remembered
 
 struct Pilot
 {
@@ -71,6 +73,18 @@ struct Pilot
     // Ghosts cannot be shot and hurt at a touch: where each was last seen.
     struct Sighting { int x, y, frame; };
     Sighting ghosts[MAX_ACTORS];
+    // Enemies that shoot back, where each was last seen and whether it is a boss.
+    struct Threat { int x, y, frame; bool boss; };
+    Threat threats[MAX_ACTORS];
+    // The way walked, the newest tile last; walking back shortens it.
+    int  trailx[TRAIL], traily[TRAIL];
+    int  trailn = 0;
+    // Cover: the tile fallen back to, the tile watched from it, until when.
+    int  coverx = -1, covery = -1, watchx = -1, watchy = -1;
+    int  holduntil = 0;
+    int  retreats = 0;          // falls back since the last kill
+    int  retreatkills = 0;
+    int  hurtframe = -1000;     // when health last dropped
 
     // breadth-first search from the player's tile
     int16_t dist[N][N];
@@ -266,6 +280,18 @@ bool Shootable(const objstruct *ob)
     return (ob->flags & OF_SHOOTABLE) && ob->hitpoints > 0 && ob->state;
 }
 
+bool IsBoss(const objstruct *ob)
+{
+    switch (ob->kind)
+    {
+    case kind_boss: case kind_morbek: case kind_fake: case kind_mechavordran: case kind_vordran:
+    case kind_ostra: case kind_gift: case kind_fat: case kind_final:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The nearest actor drawn in the last frame that can be shot.
 objstruct *EnemyInSight()
 {
@@ -292,7 +318,7 @@ int BestWeapon()
     return gamestate.topweapon;
 }
 
-void Fight(Controls &c, objstruct *enemy)
+void Fight(Controls &c, objstruct *enemy, bool hold = false)
 {
     const int want = BestWeapon();
     if (gamestate.weapon != want && want >= 0 && want < 4)
@@ -323,7 +349,9 @@ void Fight(Controls &c, objstruct *enemy)
         int move = forth ? -16 : 16;
         if (keepaway && d < 2.5 && enemy->kind != kind_dog && gamestate.weapon != weapon_knife)
             move = 40;
-        if (gamestate.weapon == weapon_knife ? d > 0.9 : d > closein)
+        if (hold && gamestate.weapon != weapon_knife)
+            ;                   // in cover: the enemy comes to the player
+        else if (gamestate.weapon == weapon_knife ? d > 0.9 : d > closein)
             move = -40;
         else if (gamestate.health < backoff && gamestate.weapon != weapon_knife)
             move = 25;
@@ -484,10 +512,39 @@ void Look()
             if (spotvis[x][y])
                 p.seen[x][y] = true;
     for (objstruct *ob = player->next; ob; ob = ob->next)
-        if (ob->kind == kind_ghost && (ob->flags & OF_VISIBLE))
+    {
+        if (!(ob->flags & OF_VISIBLE))
+            continue;
+        if (ob->kind == kind_ghost)
             p.ghosts[ob - objlist] = {ob->tilex, ob->tiley, p.frame};
+        else if (Shootable(ob) && ob->kind != kind_dog)
+            p.threats[ob - objlist] = {ob->tilex, ob->tiley, p.frame, IsBoss(ob)};
+    }
+    for (auto &t : p.threats)
+        if (t.frame && !Shootable(&objlist[&t - p.threats]))
+            t.frame = 0;        // dead: it threatens no more
     // Standing on a tile, the player knows the open tiles around it.
     const int px = player->tilex, py = player->tiley;
+    if (!p.trailn || p.trailx[p.trailn - 1] != px || p.traily[p.trailn - 1] != py)
+    {
+        int k = p.trailn - 1;
+        while (k >= 0 && (p.trailx[k] != px || p.traily[k] != py))
+            k--;
+        if (k >= 0)
+            p.trailn = k + 1;   // walked back: the loop is forgotten
+        else
+        {
+            if (p.trailn == TRAIL)
+            {
+                memmove(p.trailx, p.trailx + 1, sizeof p.trailx - sizeof p.trailx[0]);
+                memmove(p.traily, p.traily + 1, sizeof p.traily - sizeof p.traily[0]);
+                p.trailn--;
+            }
+            p.trailx[p.trailn] = px;
+            p.traily[p.trailn] = py;
+            p.trailn++;
+        }
+    }
     p.seen[px][py] = true;
     for (int d = 0; d < 4; d++)
     {
@@ -495,6 +552,128 @@ void Look()
         if (Inside(nx, ny) && (!tilemap[nx][ny] || IsDoor(nx, ny)))
             p.seen[nx][ny] = true;
     }
+}
+
+// ---- cover ---------------------------------------------------------------------------------
+// Outnumbered in the open, or facing a boss, a good player falls back round
+// the last corner he passed and lets the enemies come to him one at a time.
+
+constexpr int THREAT_MEMORY = 30;       // frames an enemy out of sight still counts
+constexpr int HOLD_FRAMES = 80;         // frames held in cover after the last sighting
+constexpr int MAX_RETREATS = 4;         // falls back without a kill before fighting it out
+
+// Whether a straight line between the centres of two tiles passes only open
+// floor and open doors, as far as the player can tell from the walls he knows.
+bool ClearLine(int ax, int ay, int bx, int by)
+{
+    const int steps = 4 * std::max(abs(bx - ax), abs(by - ay));
+    for (int i = 1; i < steps; i++)
+    {
+        const double t = (double)i / steps;
+        const int x = (int)floor(ax + 0.5 + (bx - ax) * t), y = (int)floor(ay + 0.5 + (by - ay) * t);
+        if ((x == ax && y == ay) || (x == bx && y == by))
+            continue;
+        if (IsDoor(x, y) ? doorposition[tilemap[x][y] & 0x7F] < 0x8000 : IsWall(x, y))
+            return false;
+    }
+    return true;
+}
+
+// The threats of late, a boss counting for three.
+int ThreatWeight()
+{
+    int w = 0;
+    for (const auto &t : P->threats)
+        if (t.frame && P->frame - t.frame < THREAT_MEMORY)
+            w += t.boss ? 3 : 1;
+    return w;
+}
+
+bool Exposed(int x, int y)
+{
+    for (const auto &t : P->threats)
+        if (t.frame && P->frame - t.frame < THREAT_MEMORY
+            && (std::max(abs(t.x - x), abs(t.y - y)) <= 1 || ClearLine(t.x, t.y, x, y)))
+            return true;
+    return false;
+}
+
+// The nearest reachable tile that no threat of late can see, a few steps
+// away at most, and the threat nearest to it, which is where to look from it.
+bool FindCover()
+{
+    Pilot &p = *P;
+    int best = 11;
+    for (int x = 0; x < N; x++)
+        for (int y = 0; y < N; y++)
+        {
+            const int d = p.dist[x][y];
+            if (d <= 0 || d >= best || IsDoor(x, y) || Exposed(x, y))
+                continue;
+            best = d;
+            p.coverx = x;
+            p.covery = y;
+        }
+    if (best == 11)
+        return false;
+    int near = 1 << 20;
+    for (const auto &t : p.threats)
+        if (t.frame && p.frame - t.frame < THREAT_MEMORY)
+        {
+            const int d = std::max(abs(t.x - p.coverx), abs(t.y - p.covery));
+            if (d < near)
+            {
+                near = d;
+                p.watchx = t.x;
+                p.watchy = t.y;
+            }
+        }
+    return true;
+}
+
+bool ShouldFallBack()
+{
+    const Pilot &p = *P;
+    if (!(p.style & 128) || p.retreats >= MAX_RETREATS || gamestate.weapon == weapon_knife)
+        return false;
+    return ThreatWeight() >= 2 && (p.frame - p.hurtframe < 12 || ThreatWeight() >= 3);
+}
+
+// Backs toward the next tile of the way to cover, facing the enemies.
+void BackTo(Controls &c, int nx, int ny)
+{
+    if (IsDoor(nx, ny) && doorposition[tilemap[nx][ny] & 0x7F] != DOOR_FULLY_OPEN)
+    {
+        StepTo(c, nx, ny);
+        return;
+    }
+    const fixed tx = Centre(nx), ty = Centre(ny);
+    const int err = TurnToward(c, (AngleTo(tx, ty) + 180) % 360);
+    if (abs(err) < 35)
+        c.move = 50;
+    objstruct *enemy = EnemyInSight();
+    if (enemy && gamestate.ammo > 0 && abs(enemy->screenx - centerx) < shootdelta / 2)
+        c.buttons[bt_attack] = gamestate.weapon >= weapon_machinegun || !P->lastattack;
+}
+
+// Health worth running for in a fight: near, and needed.
+bool NearestHealth(int &gx, int &gy)
+{
+    int best = 25;
+    for (statstruct *s = statobjlist; s != laststatobj; s++)
+    {
+        if (s->shape < 0 || !(s->flags & OF_PICKUP) || !P->seen[s->tilex][s->tiley])
+            continue;
+        if (s->itemkind != st_heal25 && s->itemkind != st_heal10 && s->itemkind != st_heal4)
+            continue;
+        const int d = P->dist[s->tilex][s->tiley];
+        if (d < 0 || d >= best || Exposed(s->tilex, s->tiley))
+            continue;
+        best = d;
+        gx = s->tilex;
+        gy = s->tiley;
+    }
+    return best != 25;
 }
 
 // At the goal tile: face `face` and press use (a fresh press each time).
@@ -510,9 +689,18 @@ void Decide(Controls &c)
     Pilot &p = *P;
     Look();
 
-    if (gamestate.health < p.lasthealth && p.frame - p.spunframe > 60)
-        p.hurtframes = 18;
+    if (gamestate.health < p.lasthealth)
+    {
+        p.hurtframe = p.frame;
+        if (p.frame - p.spunframe > 60)
+            p.hurtframes = 18;
+    }
     p.lasthealth = gamestate.health;
+    if (gamestate.killsmade != p.retreatkills)
+    {
+        p.retreatkills = gamestate.killsmade;
+        p.retreats = 0;
+    }
 
     objstruct *enemy = EnemyInSight();
     // An enemy that slipped out of view a moment ago is still faced and closed
@@ -529,6 +717,64 @@ void Decide(Controls &c)
     if (enemy && gamestate.ammo <= 0
         && hypot((double)(enemy->x - player->x), (double)(enemy->y - player->y)) > 2.0 * 65536)
         enemy = nullptr;
+    if ((p.style & 128) && !pwallstate)
+    {
+        avoidghosts = true;
+        MarkGhosts();
+        Search();
+        if (enemy && p.coverx < 0 && ShouldFallBack() && FindCover())
+        {
+            p.retreats++;
+            p.holduntil = 0;
+        }
+        int hx, hy;
+        if (enemy && gamestate.health < 45 && enemy->kind != kind_dog && NearestHealth(hx, hy))
+        {
+            p.aim = Aim::Pickup;
+            p.coverx = -1;
+            int nx, ny;
+            FirstStep(hx, hy, nx, ny);
+            StepTo(c, nx, ny);
+            return;
+        }
+        if (p.coverx >= 0 && (p.coverx != player->tilex || p.covery != player->tiley))
+        {
+            if (p.dist[p.coverx][p.covery] < 0)
+                p.coverx = -1;  // the way back is shut
+            else
+            {
+                p.aim = Aim::Retreat;
+                int nx, ny;
+                FirstStep(p.coverx, p.covery, nx, ny);
+                BackTo(c, nx, ny);
+                return;
+            }
+        }
+        if (p.coverx >= 0)
+        {
+            // In cover: hold while the enemies come on, then go on.
+            for (const auto &t : p.threats)
+                if (t.frame)
+                    p.holduntil = std::max(p.holduntil, t.frame + HOLD_FRAMES);
+            if (p.frame >= p.holduntil)
+                p.coverx = -1;
+            else
+            {
+                p.hurtframes = 0;
+                if (enemy)
+                {
+                    p.aim = Aim::Fight;
+                    Fight(c, enemy, true);
+                }
+                else
+                {
+                    p.aim = Aim::Hold;
+                    TurnToward(c, AngleTo(Centre(p.watchx), Centre(p.watchy)));
+                }
+                return;
+            }
+        }
+    }
     if (enemy)
     {
         p.aim = Aim::Fight;
@@ -634,9 +880,17 @@ void PilotFrame()
         Decide(c);
 
     if (p.trace)
-        fprintf(stderr, "frame %d tile %d,%d angle %d health %d ammo %d weapon %d aim %d buttons %d%d turn %d move %d\n",
+    {
+        int seen = 0;
+        for (objstruct *ob = player->next; ob; ob = ob->next)
+            seen += Shootable(ob) && (ob->flags & OF_VISIBLE);
+        const objstruct *e = p.aim == Aim::Fight ? p.lastenemy : nullptr;
+        fprintf(stderr, "frame %d tile %d,%d angle %d health %d ammo %d weapon %d aim %d buttons %d%d turn %d move %d"
+                " in sight %d enemy %d at %d,%d hp %d\n",
                 p.frame, player->tilex, player->tiley, player->angle, gamestate.health, gamestate.ammo,
-                (int)gamestate.weapon, (int)p.aim, c.buttons[bt_attack], c.buttons[bt_use], c.turn, c.move);
+                (int)gamestate.weapon, (int)p.aim, c.buttons[bt_attack], c.buttons[bt_use], c.turn, c.move,
+                seen, e ? (int)e->kind : -1, e ? e->tilex : -1, e ? e->tiley : -1, e ? e->hitpoints : 0);
+    }
     byte b = 0;
     for (int i = 0; i < 8; i++)
         if (c.buttons[i])
@@ -817,9 +1071,13 @@ ApResult AP_PlayFloor(const ApOptions &options)
     double seconds = 0;
     int32_t tics = 0;
     const int attempts = options.attempts < 1 ? 1 : options.attempts;
+    // A developer following one fighting style sets AUTOPILOT_STYLE to it.
+    const char *onestyle = getenv("AUTOPILOT_STYLE");
     for (int a = 0; a < attempts; a++)
     {
-        r = PlayAttempt(options, a);
+        r = PlayAttempt(options, onestyle ? atoi(onestyle) : a);
+        if (onestyle)
+            break;
         seconds += r.seconds;
         tics += r.tics;
         r.attempt = a + 1;

@@ -14,7 +14,7 @@ struct ApOptions
     int  difficulty = 3;        // 0 to 3
     bool secret = false;        // leave by the secret exit
     int  maxtics = 84000;       // give up after this many tics (20 minutes of play)
-    int  attempts = 128;        // tries after a death, each fighting another way
+    int  attempts = 256;        // tries after a death, each fighting another way
     bool timeisend = false;     // maxtics ends the run as wanted (a recording of a set length)
 };
 
