@@ -46,7 +46,7 @@ constexpr int stepx[4] = {0, 1, 0, -1};
 constexpr int stepy[4] = {-1, 0, 1, 0};
 constexpr int faceangle[4] = {90, 0, 270, 180};
 
-enum class Aim { None, Fight, Pickup, Switch, Explore, Probe, Wait, Flee, Retreat, Hold };
+enum class Aim { None, Fight, Pickup, Switch, Explore, Probe, Wait, Flee, Retreat, Hold, Dodge, Hunt };
 
 constexpr int TRAIL = 64;         // tiles of the way walked that are remembered
 
@@ -73,8 +73,8 @@ struct Pilot
     // Ghosts cannot be shot and hurt at a touch: where each was last seen.
     struct Sighting { int x, y, frame; };
     Sighting ghosts[MAX_ACTORS];
-    // Enemies that shoot back, where each was last seen and whether it is a boss.
-    struct Threat { int x, y, frame; bool boss; };
+    // Enemies that shoot back, where each was last seen.
+    struct Threat { int x, y, frame; };
     Threat threats[MAX_ACTORS];
     // The way walked, the newest tile last; walking back shortens it.
     int  trailx[TRAIL], traily[TRAIL];
@@ -82,6 +82,7 @@ struct Pilot
     // Cover: the tile fallen back to, the tile watched from it, until when.
     int  coverx = -1, covery = -1, watchx = -1, watchy = -1;
     int  holduntil = 0;
+    bool incover = false;       // reached it (and stays within a step of it)
     int  retreats = 0;          // falls back since the last kill
     int  retreatkills = 0;
     int  hurtframe = -1000;     // when health last dropped
@@ -92,7 +93,9 @@ struct Pilot
 };
 
 Pilot *P;
-bool pilotOutOfTime;            // the last attempt ran out of time (it may do better fighting otherwise)
+// The last attempt ran out of time, or found no way on while an enemy it saw
+// was still about (one may carry a key): it may do better fighting otherwise.
+bool pilotOutOfTime;
 
 bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < N && y < N; }
 
@@ -280,18 +283,6 @@ bool Shootable(const objstruct *ob)
     return (ob->flags & OF_SHOOTABLE) && ob->hitpoints > 0 && ob->state;
 }
 
-bool IsBoss(const objstruct *ob)
-{
-    switch (ob->kind)
-    {
-    case kind_boss: case kind_morbek: case kind_fake: case kind_mechavordran: case kind_vordran:
-    case kind_ostra: case kind_gift: case kind_fat: case kind_final:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The nearest actor drawn in the last frame that can be shot.
 objstruct *EnemyInSight()
 {
@@ -357,6 +348,53 @@ void Fight(Controls &c, objstruct *enemy, bool hold = false)
             move = 25;
         c.move = move;
     }
+}
+
+// ---- dodging -------------------------------------------------------------------------------
+// A thrown syringe, rocket or glob flies straight and hits what it passes
+// within three quarters of a tile of on both axes; a player who sees one
+// coming steps out of its line. The strafe button turns the turning input
+// into a sidestep, so a dodging frame does not turn.
+
+bool IsMissile(const objstruct *ob)
+{
+    return ob->kind == kind_needle || ob->kind == kind_rocket || ob->kind == kind_goo || ob->kind == kind_fire;
+}
+
+bool Dodge(Controls &c, objstruct *enemy)
+{
+    for (objstruct *ob = player->next; ob; ob = ob->next)
+    {
+        if (!IsMissile(ob) || !ob->state || !(ob->flags & OF_VISIBLE))
+            continue;
+        const double a = ob->angle * M_PI / 180.0;
+        const double fx = cos(a), fy = -sin(a);                 // its flight, map axes
+        const double rx = (player->x - ob->x) / 65536.0, ry = (player->y - ob->y) / 65536.0;
+        const double ahead = rx * fx + ry * fy;                 // how far along its way the player is
+        const double side = rx * fy - ry * fx;                  // how far off its line, signed
+        if (ahead < -0.5 || ahead > 10.0 || fabs(side) > 1.3)
+            continue;
+        // Step away from its line; toward the other side when a wall is close on this one.
+        int dir = side >= 0 ? 1 : -1;                           // +1: along (fy, -fx)
+        const double px = player->x / 65536.0, py = player->y / 65536.0;
+        auto open = [&](int d) {
+            const int tx = (int)(px + d * fy * 0.9), ty = (int)(py - d * fx * 0.9);
+            return Inside(tx, ty) && (!tilemap[tx][ty] || (IsDoor(tx, ty) && doorposition[tilemap[tx][ty] & 0x7F] == DOOR_FULLY_OPEN));
+        };
+        if (!open(dir) && open(-dir))
+            dir = -dir;
+        // Sidestep right of the view (controlx > 0) moves along the view angle
+        // less a quarter turn.
+        const double va = player->angle * M_PI / 180.0;
+        const double rightx = sin(va), righty = cos(va);        // map axes, y south
+        const double mx = dir * fy, my = -dir * fx;
+        c.buttons[bt_strafe] = true;
+        c.turn = (mx * rightx + my * righty) >= 0 ? 100 : -100;
+        if (enemy && gamestate.ammo > 0 && abs(enemy->screenx - centerx) < shootdelta / 2)
+            c.buttons[bt_attack] = gamestate.weapon >= weapon_machinegun || !P->lastattack;
+        return true;
+    }
+    return false;
 }
 
 // What a pickup is worth going for now; 0 when it is not wanted.
@@ -518,7 +556,7 @@ void Look()
         if (ob->kind == kind_ghost)
             p.ghosts[ob - objlist] = {ob->tilex, ob->tiley, p.frame};
         else if (Shootable(ob) && ob->kind != kind_dog)
-            p.threats[ob - objlist] = {ob->tilex, ob->tiley, p.frame, IsBoss(ob)};
+            p.threats[ob - objlist] = {ob->tilex, ob->tiley, p.frame};
     }
     for (auto &t : p.threats)
         if (t.frame && !Shootable(&objlist[&t - p.threats]))
@@ -560,6 +598,7 @@ void Look()
 
 constexpr int THREAT_MEMORY = 30;       // frames an enemy out of sight still counts
 constexpr int HOLD_FRAMES = 80;         // frames held in cover after the last sighting
+constexpr int FALL_HEALTH = 60;         // below this, a hit while outnumbered means falling back
 constexpr int MAX_RETREATS = 4;         // falls back without a kill before fighting it out
 
 // Whether a straight line between the centres of two tiles passes only open
@@ -579,16 +618,6 @@ bool ClearLine(int ax, int ay, int bx, int by)
     return true;
 }
 
-// The threats of late, a boss counting for three.
-int ThreatWeight()
-{
-    int w = 0;
-    for (const auto &t : P->threats)
-        if (t.frame && P->frame - t.frame < THREAT_MEMORY)
-            w += t.boss ? 3 : 1;
-    return w;
-}
-
 bool Exposed(int x, int y)
 {
     for (const auto &t : P->threats)
@@ -598,62 +627,76 @@ bool Exposed(int x, int y)
     return false;
 }
 
-// The nearest reachable tile that no threat of late can see, a few steps
-// away at most, and the threat nearest to it, which is where to look from it.
+int NearestThreat(int x, int y, int &tx, int &ty)
+{
+    int near = 1 << 20;
+    for (const auto &t : P->threats)
+        if (t.frame && P->frame - t.frame < THREAT_MEMORY)
+        {
+            const int d = std::max(abs(t.x - x), abs(t.y - y));
+            if (d < near)
+            {
+                near = d;
+                tx = t.x;
+                ty = t.y;
+            }
+        }
+    return near;
+}
+
+// Whether the way found to (x, y) passes a door: a fall back must be quick.
+bool DoorOnWay(int x, int y)
+{
+    while (P->from[x][y] >= 0)
+    {
+        if (IsDoor(x, y))
+            return true;
+        const int c = P->from[x][y];
+        x = c / N;
+        y = c % N;
+    }
+    return false;
+}
+
+// A reachable tile a few steps away that no threat of late can see, not so
+// close to them that the first to come round the corner is on top of the
+// player; and the threat nearest to it, which is where to look from it.
 bool FindCover()
 {
     Pilot &p = *P;
-    int best = 11;
+    int best = 1 << 20;
     for (int x = 0; x < N; x++)
         for (int y = 0; y < N; y++)
         {
             const int d = p.dist[x][y];
-            if (d <= 0 || d >= best || IsDoor(x, y) || Exposed(x, y))
+            if (d <= 0 || d > 10 || IsDoor(x, y) || Exposed(x, y) || DoorOnWay(x, y))
                 continue;
-            best = d;
+            int tx, ty;
+            const int score = 2 * d + (NearestThreat(x, y, tx, ty) < 3 ? 12 : 0);
+            if (score >= best)
+                continue;
+            best = score;
             p.coverx = x;
             p.covery = y;
         }
-    if (best == 11)
+    if (best == 1 << 20)
         return false;
-    int near = 1 << 20;
-    for (const auto &t : p.threats)
-        if (t.frame && p.frame - t.frame < THREAT_MEMORY)
-        {
-            const int d = std::max(abs(t.x - p.coverx), abs(t.y - p.covery));
-            if (d < near)
-            {
-                near = d;
-                p.watchx = t.x;
-                p.watchy = t.y;
-            }
-        }
+    NearestThreat(p.coverx, p.covery, p.watchx, p.watchy);
+    p.incover = false;
     return true;
 }
 
+// Outnumbered and hit: time to fall back.
 bool ShouldFallBack()
 {
     const Pilot &p = *P;
-    if (!(p.style & 128) || p.retreats >= MAX_RETREATS || gamestate.weapon == weapon_knife)
+    if (!(p.style & 128) || p.retreats >= MAX_RETREATS || gamestate.weapon == weapon_knife
+        || p.frame - p.hurtframe >= 12 || gamestate.health >= FALL_HEALTH)
         return false;
-    return ThreatWeight() >= 2 && (p.frame - p.hurtframe < 12 || ThreatWeight() >= 3);
-}
-
-// Backs toward the next tile of the way to cover, facing the enemies.
-void BackTo(Controls &c, int nx, int ny)
-{
-    if (IsDoor(nx, ny) && doorposition[tilemap[nx][ny] & 0x7F] != DOOR_FULLY_OPEN)
-    {
-        StepTo(c, nx, ny);
-        return;
-    }
-    const fixed tx = Centre(nx), ty = Centre(ny);
-    const int err = TurnToward(c, (AngleTo(tx, ty) + 180) % 360);
-    if (abs(err) < 35)
-        c.move = 50;
-    objstruct *enemy = EnemyInSight();
-    if (enemy && gamestate.ammo > 0 && abs(enemy->screenx - centerx) < shootdelta / 2)
-        c.buttons[bt_attack] = gamestate.weapon >= weapon_machinegun || !P->lastattack;
+    int shooters = 0;
+    for (objstruct *ob = player->next; ob; ob = ob->next)
+        shooters += Shootable(ob) && (ob->flags & OF_VISIBLE) && ob->kind != kind_dog;
+    return shooters >= 2;
 }
 
 // Health worth running for in a fight: near, and needed.
@@ -674,6 +717,32 @@ bool NearestHealth(int &gx, int &gy)
         gy = s->tiley;
     }
     return best != 25;
+}
+
+// Where an enemy that was seen and not seen to die was last; standing there
+// (without seeing it again) it is forgotten.
+bool NearestLostEnemy(int &gx, int &gy)
+{
+    Pilot &p = *P;
+    int best = 1 << 30;
+    for (auto &t : p.threats)
+    {
+        if (!t.frame)
+            continue;
+        if (t.x == player->tilex && t.y == player->tiley)
+        {
+            t.frame = 0;
+            continue;
+        }
+        const int d = p.dist[t.x][t.y];
+        if (d > 0 && d < best)
+        {
+            best = d;
+            gx = t.x;
+            gy = t.y;
+        }
+    }
+    return best != 1 << 30;
 }
 
 // At the goal tile: face `face` and press use (a fresh press each time).
@@ -717,6 +786,11 @@ void Decide(Controls &c)
     if (enemy && gamestate.ammo <= 0
         && hypot((double)(enemy->x - player->x), (double)(enemy->y - player->y)) > 2.0 * 65536)
         enemy = nullptr;
+    if (Dodge(c, enemy))
+    {
+        p.aim = Aim::Dodge;
+        return;
+    }
     if ((p.style & 128) && !pwallstate)
     {
         avoidghosts = true;
@@ -737,18 +811,23 @@ void Decide(Controls &c)
             StepTo(c, nx, ny);
             return;
         }
-        if (p.coverx >= 0 && (p.coverx != player->tilex || p.covery != player->tiley))
+        if (p.coverx >= 0)
         {
+            const int off = std::max(abs(p.coverx - player->tilex), abs(p.covery - player->tiley));
+            if (off == 0)
+                p.incover = true;
+            else if (off > 1)
+                p.incover = false;
             if (p.dist[p.coverx][p.covery] < 0)
-                p.coverx = -1;  // the way back is shut
-            else
-            {
-                p.aim = Aim::Retreat;
-                int nx, ny;
-                FirstStep(p.coverx, p.covery, nx, ny);
-                BackTo(c, nx, ny);
-                return;
-            }
+                p.coverx = -1;  // the way there is shut
+        }
+        if (p.coverx >= 0 && !p.incover)
+        {
+            p.aim = Aim::Retreat;
+            int nx, ny;
+            FirstStep(p.coverx, p.covery, nx, ny);
+            StepTo(c, nx, ny);
+            return;
         }
         if (p.coverx >= 0)
         {
@@ -820,9 +899,13 @@ void Decide(Controls &c)
         p.aim = Aim::Wait;
         return;
     }
+    else if (NearestLostEnemy(gx, gy))
+        aim = Aim::Hunt;        // one of them may carry the key that is missing
     else
     {
         p.why = p.opt.secret ? "no way to the secret exit found" : "no way to an exit found";
+        for (const auto &t : p.threats)
+            pilotOutOfTime |= t.frame != 0;
         playstate = play_abort;
         return;
     }
@@ -975,6 +1058,11 @@ void DumpKnownMap(FILE *f)
         row[N] = '\0';
         fprintf(f, "%s\n", row);
     }
+    // What the pilot could not know: the enemies still standing, and the keys.
+    for (objstruct *ob = player->next; ob; ob = ob->next)
+        if (Shootable(ob))
+            fprintf(f, "alive: kind %d at %d,%d, %d hit points\n", (int)ob->kind, ob->tilex, ob->tiley, ob->hitpoints);
+    fprintf(f, "keys %d\n", (int)gamestate.keys);
 }
 
 int Percent(int part, int whole) { return whole ? part * 100 / whole : 100; }
