@@ -283,6 +283,12 @@ bool Shootable(const objstruct *ob)
     return (ob->flags & OF_SHOOTABLE) && ob->hitpoints > 0 && ob->state;
 }
 
+// The bosses who decide to attack as often from afar as from near.
+bool IsThrower(const objstruct *ob)
+{
+    return ob->kind == kind_morbek || ob->kind == kind_gift || ob->kind == kind_fat || ob->kind == kind_final;
+}
+
 // The nearest actor drawn in the last frame that can be shot.
 objstruct *EnemyInSight()
 {
@@ -324,8 +330,13 @@ void Fight(Controls &c, objstruct *enemy, bool hold = false)
     const int style = P->style;
     const int period = 4 + (style & 3) * 2;
     const bool keepaway = style & 4;
-    const double range = (style & 8) ? 10.0 : 7.0;
-    const double closein = (style & 16) ? 5.0 : 7.0;
+    // A thrower attacks as often from afar as from near, and his hit points
+    // outlast any long exchange: he is shot at from as far as he is seen and
+    // closed in on to where every round hits hard, though not to arm's length,
+    // where his bursts hit hardest.
+    const bool boss = IsThrower(enemy);
+    const double range = boss ? 14.0 : (style & 8) ? 10.0 : 7.0;
+    const double closein = boss ? 4.0 : (style & 16) ? 5.0 : 7.0;
     const int backoff = (style & 32) ? 60 : 40;
     if (aimed && d < range)
     {
@@ -339,6 +350,8 @@ void Fight(Controls &c, objstruct *enemy, bool hold = false)
         const bool forth = (P->frame / period) % 2 == 0;
         int move = forth ? -16 : 16;
         if (keepaway && d < 2.5 && enemy->kind != kind_dog && gamestate.weapon != weapon_knife)
+            move = 40;
+        if (boss && d < 2.5 && gamestate.weapon != weapon_knife)
             move = 40;
         if (hold && gamestate.weapon != weapon_knife)
             ;                   // in cover: the enemy comes to the player
@@ -381,8 +394,12 @@ bool Dodge(Controls &c, objstruct *enemy)
             const int tx = (int)(px + d * fy * 0.9), ty = (int)(py - d * fx * 0.9);
             return Inside(tx, ty) && (!tilemap[tx][ty] || (IsDoor(tx, ty) && doorposition[tilemap[tx][ty] & 0x7F] == DOOR_FULLY_OPEN));
         };
-        if (!open(dir) && open(-dir))
+        if (!open(dir))
+        {
+            if (!open(-dir))
+                continue;       // no room to step aside: better to shoot on
             dir = -dir;
+        }
         // Sidestep right of the view (controlx > 0) moves along the view angle
         // less a quarter turn.
         const double va = player->angle * M_PI / 180.0;
@@ -419,7 +436,7 @@ int Want(const statstruct &s, int steps)
     case st_ammo8:
     case st_ammo4:
     case st_ammo25:
-        return gamestate.ammo < 99;
+        return gamestate.ammo < MAX_AMMO;
     case st_treasure100:
     case st_treasure500:
     case st_treasure1000:
@@ -545,7 +562,9 @@ bool NearestUnprobedWall(int &gx, int &gy, int &face)
 void Look()
 {
     Pilot &p = *P;
-    for (int x = 0; x < N; x++)
+    // Before the level's first frame is drawn, the renderer's marks are still
+    // those of the last frame of whatever was played before.
+    for (int x = 0; x < N && p.frame > 0; x++)
         for (int y = 0; y < N; y++)
             if (spotvis[x][y])
                 p.seen[x][y] = true;
@@ -1159,13 +1178,20 @@ ApResult AP_PlayFloor(const ApOptions &options)
     double seconds = 0;
     int32_t tics = 0;
     const int attempts = options.attempts < 1 ? 1 : options.attempts;
-    // A developer following one fighting style sets AUTOPILOT_STYLE to it.
-    const char *onestyle = getenv("AUTOPILOT_STYLE");
-    for (int a = 0; a < attempts; a++)
+    // A developer following fighting styles sets AUTOPILOT_STYLE to them,
+    // "5" or "3,5,7": those are played in that order, until one finishes.
+    int styles[256];
+    int nstyles = 0;
+    for (const char *list = getenv("AUTOPILOT_STYLE"); list && *list && nstyles < 256;)
     {
-        r = PlayAttempt(options, onestyle ? atoi(onestyle) : a);
-        if (onestyle)
-            break;
+        char *end;
+        styles[nstyles++] = (int)strtol(list, &end, 10);
+        list = *end == ',' ? end + 1 : "";
+    }
+    const int count = nstyles ? nstyles : attempts;
+    for (int a = 0; a < count; a++)
+    {
+        r = PlayAttempt(options, nstyles ? styles[a] : a);
         seconds += r.seconds;
         tics += r.tics;
         r.attempt = a + 1;
