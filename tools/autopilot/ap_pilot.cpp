@@ -283,6 +283,25 @@ bool Shootable(const objstruct *ob)
     return (ob->flags & OF_SHOOTABLE) && ob->hitpoints > 0 && ob->state;
 }
 
+// Whether a shot from the player reaches the actor: no wall and no door that
+// is not well open on the straight line between them.
+bool ClearShot(const objstruct *ob)
+{
+    const double ax = player->x / 65536.0, ay = player->y / 65536.0;
+    const double bx = ob->x / 65536.0, by = ob->y / 65536.0;
+    const int steps = 1 + (int)(8 * std::max(fabs(bx - ax), fabs(by - ay)));
+    for (int i = 1; i < steps; i++)
+    {
+        const double t = (double)i / steps;
+        const int x = (int)(ax + (bx - ax) * t), y = (int)(ay + (by - ay) * t);
+        if (!Inside(x, y) || (x == ob->tilex && y == ob->tiley))
+            continue;
+        if (IsDoor(x, y) ? doorposition[tilemap[x][y] & 0x7F] < 0x8000 : IsWall(x, y))
+            return false;
+    }
+    return true;
+}
+
 // The bosses who decide to attack as often from afar as from near.
 bool IsThrower(const objstruct *ob)
 {
@@ -338,7 +357,7 @@ void Fight(Controls &c, objstruct *enemy, bool hold = false)
     const double range = boss ? 14.0 : (style & 8) ? 10.0 : 7.0;
     const double closein = boss ? 4.0 : (style & 16) ? 5.0 : 7.0;
     const int backoff = (style & 32) ? 60 : 40;
-    if (aimed && d < range)
+    if (aimed && d < range && ClearShot(enemy))
     {
         const bool automatic = gamestate.weapon >= weapon_machinegun && d < 5.0;
         c.buttons[bt_attack] = automatic || !P->lastattack;
@@ -810,6 +829,23 @@ void Decide(Controls &c)
         p.aim = Aim::Dodge;
         return;
     }
+    // A ghost cannot be shot and hurts at a touch: one two tiles off is run
+    // from before anything is fought.
+    if (!pwallstate && GhostDistance(player->tilex, player->tiley) <= 2)
+    {
+        avoidghosts = true;
+        MarkGhosts();
+        Search();
+        int gx, gy;
+        if (NearestSafeTile(gx, gy))
+        {
+            p.aim = Aim::Flee;
+            int nx, ny;
+            FirstStep(gx, gy, nx, ny);
+            StepTo(c, nx, ny);
+            return;
+        }
+    }
     if ((p.style & 128) && !pwallstate)
     {
         avoidghosts = true;
@@ -880,7 +916,7 @@ void Decide(Controls &c)
         Fight(c, enemy);
         return;
     }
-    if (pwallstate)
+    if (pwallstate && p.frame - p.hurtframe > 8)
     {
         p.aim = Aim::Wait;
         return;
@@ -914,8 +950,11 @@ void Decide(Controls &c)
                   const bool any = NearestSwitch(x, y, f) || NearestFrontier(x, y) || NearestUnprobedWall(x, y, f);
                   avoidghosts = true; Search(); return any; }())
     {
-        // Ghosts stand in the way: keep clear and wait for them to move.
+        // Ghosts stand in the way: keep clear and wait for them to move;
+        // hurt while waiting, look round for the one that came close.
         p.aim = Aim::Wait;
+        if (p.frame - p.hurtframe < 3)
+            c.turn = 100;
         return;
     }
     else if (NearestLostEnemy(gx, gy))
