@@ -1,6 +1,6 @@
 // The data set's four stored demos: each replays through PlayDemo to the
-// whole-game state stored for it (tests/golden/demos.txt), at 320 x 200 and
-// at 1920 x 1080, in any order; each meets enemies, fights and opens doors.
+// whole-game state stored for it (tests/golden/demos.txt), at 320 x 200, at
+// 1920 x 1080 and at 640 x 400, in any order; each meets enemies, fights and opens doors.
 // After an intended change of the floors or the rules, record the demos again
 // with mkdemos and rewrite the references with DROS_UPDATE_GOLDEN=1.
 #include <gtest/gtest.h>
@@ -128,6 +128,10 @@ TEST_F(StoredDemos, ReplayToTheirStatesAtEverySizeInAnyOrder)
         Check(d);
     Screen(1920, 1080);
     for (int d = CT_DEMOS - 1; d >= 0; d--)
+        Check(d);
+    // The game's own window size last: the attract loop plays them there.
+    Screen(640, 400);
+    for (int d : {2, 0, 3, 1})
         Check(d);
 }
 

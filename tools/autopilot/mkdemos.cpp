@@ -5,7 +5,10 @@
 // play each demo's floor through the real play loop at the demo difficulty for at most
 // 900 frames (about 51 seconds), and writes the runs to DIR/demos/demo0.dem .. demo3.dem,
 // where the data-set builder reads them. Run it again after a change to those floors or to
-// the game's rules: a stored demo replays only on the game it was recorded with.
+// the game's rules: a stored demo replays only on the game it was recorded with. The game's
+// state also depends a little on the width of the view (the ray caster marks the tiles it
+// sees column by column, and only actors near marked tiles are seen and woken), so a new
+// recording must also pass the stored-demo test, which replays it at three screen sizes.
 #include <cstdio>
 #include <cstring>
 #include <exception>
