@@ -2,10 +2,12 @@
 // tiles the view has shown so far (the renderer's spotvis, gathered frame by
 // frame), the doors, pickups and switches on those tiles, the actors drawn this
 // frame, its own health, ammunition, keys and weapons. From that it picks one
-// aim - fight what it sees, take what it needs, use a known exit, explore the
-// nearest unseen edge, or press walls in search of a secret - walks there along
-// a breadth-first path, and turns it all into one demo frame: buttons, turn and
-// move per tic. The play loop then reads that frame like any played-back demo.
+// aim - step out of the way of a thrown missile, run from a ghost, fall back to
+// cover, fight what it sees, take what it needs, use a known exit, explore the
+// nearest unseen edge, press walls in search of a secret, or go back to where an
+// enemy was lost - walks there along a breadth-first path, and turns it all into
+// one demo frame: buttons, turn and move per tic. The play loop then reads that
+// frame like any played-back demo.
 #include "autopilot/ap_pilot.h"
 
 #include "data/kt_ca.h"
@@ -278,28 +280,40 @@ void StepTo(Controls &c, int nx, int ny)
     WalkTo(c, tx, ty);
 }
 
-bool Shootable(const objstruct *ob)
+// Whether the straight line between two points of the map (in tiles) passes
+// only open floor and doors at least half open, as far as the player can tell
+// from the walls he knows; the tiles at its two ends do not count.
+bool OpenLine(double ax, double ay, double bx, double by)
 {
-    return (ob->flags & OF_SHOOTABLE) && ob->hitpoints > 0 && ob->state;
-}
-
-// Whether a shot from the player reaches the actor: no wall and no door that
-// is not well open on the straight line between them.
-bool ClearShot(const objstruct *ob)
-{
-    const double ax = player->x / 65536.0, ay = player->y / 65536.0;
-    const double bx = ob->x / 65536.0, by = ob->y / 65536.0;
+    const int sx = (int)ax, sy = (int)ay, ex = (int)bx, ey = (int)by;
     const int steps = 1 + (int)(8 * std::max(fabs(bx - ax), fabs(by - ay)));
     for (int i = 1; i < steps; i++)
     {
         const double t = (double)i / steps;
         const int x = (int)(ax + (bx - ax) * t), y = (int)(ay + (by - ay) * t);
-        if (!Inside(x, y) || (x == ob->tilex && y == ob->tiley))
+        if (!Inside(x, y) || (x == sx && y == sy) || (x == ex && y == ey))
             continue;
         if (IsDoor(x, y) ? doorposition[tilemap[x][y] & 0x7F] < 0x8000 : IsWall(x, y))
             return false;
     }
     return true;
+}
+
+// A shot from the player reaches the actor.
+bool ClearShot(const objstruct *ob)
+{
+    return OpenLine(player->x / 65536.0, player->y / 65536.0, ob->x / 65536.0, ob->y / 65536.0);
+}
+
+// The centres of two tiles see each other.
+bool ClearLine(int ax, int ay, int bx, int by)
+{
+    return OpenLine(ax + 0.5, ay + 0.5, bx + 0.5, by + 0.5);
+}
+
+bool Shootable(const objstruct *ob)
+{
+    return (ob->flags & OF_SHOOTABLE) && ob->hitpoints > 0 && ob->state;
 }
 
 // The bosses who decide to attack as often from afar as from near.
@@ -631,30 +645,13 @@ void Look()
 }
 
 // ---- cover ---------------------------------------------------------------------------------
-// Outnumbered in the open, or facing a boss, a good player falls back round
-// the last corner he passed and lets the enemies come to him one at a time.
+// Outnumbered and hurt in the open, a good player falls back round a corner
+// and lets the enemies come to him one at a time.
 
 constexpr int THREAT_MEMORY = 30;       // frames an enemy out of sight still counts
 constexpr int HOLD_FRAMES = 80;         // frames held in cover after the last sighting
 constexpr int FALL_HEALTH = 60;         // below this, a hit while outnumbered means falling back
 constexpr int MAX_RETREATS = 4;         // falls back without a kill before fighting it out
-
-// Whether a straight line between the centres of two tiles passes only open
-// floor and open doors, as far as the player can tell from the walls he knows.
-bool ClearLine(int ax, int ay, int bx, int by)
-{
-    const int steps = 4 * std::max(abs(bx - ax), abs(by - ay));
-    for (int i = 1; i < steps; i++)
-    {
-        const double t = (double)i / steps;
-        const int x = (int)floor(ax + 0.5 + (bx - ax) * t), y = (int)floor(ay + 0.5 + (by - ay) * t);
-        if ((x == ax && y == ay) || (x == bx && y == by))
-            continue;
-        if (IsDoor(x, y) ? doorposition[tilemap[x][y] & 0x7F] < 0x8000 : IsWall(x, y))
-            return false;
-    }
-    return true;
-}
 
 bool Exposed(int x, int y)
 {
@@ -735,26 +732,6 @@ bool ShouldFallBack()
     for (objstruct *ob = player->next; ob; ob = ob->next)
         shooters += Shootable(ob) && (ob->flags & OF_VISIBLE) && ob->kind != kind_dog;
     return shooters >= 2;
-}
-
-// Health worth running for in a fight: near, and needed.
-bool NearestHealth(int &gx, int &gy)
-{
-    int best = 25;
-    for (statstruct *s = statobjlist; s != laststatobj; s++)
-    {
-        if (s->shape < 0 || !(s->flags & OF_PICKUP) || !P->seen[s->tilex][s->tiley])
-            continue;
-        if (s->itemkind != st_heal25 && s->itemkind != st_heal10 && s->itemkind != st_heal4)
-            continue;
-        const int d = P->dist[s->tilex][s->tiley];
-        if (d < 0 || d >= best || Exposed(s->tilex, s->tiley))
-            continue;
-        best = d;
-        gx = s->tilex;
-        gy = s->tiley;
-    }
-    return best != 25;
 }
 
 // Where an enemy that was seen and not seen to die was last; standing there
@@ -855,16 +832,6 @@ void Decide(Controls &c)
         {
             p.retreats++;
             p.holduntil = 0;
-        }
-        int hx, hy;
-        if (enemy && gamestate.health < 45 && enemy->kind != kind_dog && NearestHealth(hx, hy))
-        {
-            p.aim = Aim::Pickup;
-            p.coverx = -1;
-            int nx, ny;
-            FirstStep(hx, hy, nx, ny);
-            StepTo(c, nx, ny);
-            return;
         }
         if (p.coverx >= 0)
         {
