@@ -316,6 +316,18 @@ bool Shootable(const objstruct *ob)
     return (ob->flags & OF_SHOOTABLE) && ob->hitpoints > 0 && ob->state;
 }
 
+bool IsBoss(const objstruct *ob)
+{
+    switch (ob->kind)
+    {
+    case kind_boss: case kind_morbek: case kind_fake: case kind_mechavordran: case kind_vordran:
+    case kind_ostra: case kind_gift: case kind_fat: case kind_final:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The bosses who decide to attack as often from afar as from near.
 bool IsThrower(const objstruct *ob)
 {
@@ -373,7 +385,9 @@ void Fight(Controls &c, objstruct *enemy, bool hold = false)
     const int backoff = (style & 32) ? 60 : 40;
     if (aimed && d < range && ClearShot(enemy))
     {
-        const bool automatic = gamestate.weapon >= weapon_machinegun && d < 5.0;
+        // Held down, an automatic weapon spends rounds fastest; worth it near,
+        // or on a boss, whose hit points outlast any saving.
+        const bool automatic = gamestate.weapon >= weapon_machinegun && (d < 5.0 || IsBoss(enemy));
         c.buttons[bt_attack] = automatic || !P->lastattack;
     }
     // Enemies shoot worse at a moving target: keep stepping to and fro, back
