@@ -1,4 +1,4 @@
-// The autopilot on every floor of the data set at one difficulty, all floors at
+// The autopilot on every floor of the data set at the hardest difficulty, all floors at
 // once: each ends by its exit, the ninth by the victory (the rest of the table
 // is `make autopilot`).
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(AutopilotFloors, EveryFloorEndsByItsExit)
         if (!kFloors[i].notYet)
             runs.emplace_back([&, i] {
                 results[i] = RunProgram(DROS_BINARY_DIR "/autopilot",
-                                        {"--floor", std::to_string(kFloors[i].floor), "--difficulty", "0"}, dir, 280);
+                                        {"--floor", std::to_string(kFloors[i].floor), "--difficulty", "3"}, dir, 280);
             });
     for (auto &t : runs)
         t.join();
@@ -49,7 +49,7 @@ TEST(AutopilotFloors, EveryFloorEndsByItsExit)
             continue;
         const ProgramResult &r = results[i];
         EXPECT_EQ(r.status, 0) << "floor " << kFloors[i].floor << "\n" << r.out << r.err;
-        EXPECT_NE(r.out.find("floor " + std::to_string(kFloors[i].floor) + " difficulty 0: "), std::string::npos)
+        EXPECT_NE(r.out.find("floor " + std::to_string(kFloors[i].floor) + " difficulty 3: "), std::string::npos)
             << r.out;
     }
 }
