@@ -421,6 +421,26 @@ bool IsMissile(const objstruct *ob)
     return ob->kind == kind_needle || ob->kind == kind_rocket || ob->kind == kind_goo || ob->kind == kind_fire;
 }
 
+// Whether something solid - a wall, a door, a column - stands between the
+// missile and the player: it will burst there.
+bool MissileStopped(const objstruct *ob)
+{
+    const double ax = ob->x / 65536.0, ay = ob->y / 65536.0;
+    const double bx = player->x / 65536.0, by = player->y / 65536.0;
+    const int steps = 1 + (int)(8 * std::max(fabs(bx - ax), fabs(by - ay)));
+    for (int i = 1; i < steps; i++)
+    {
+        const double t = (double)i / steps;
+        const int x = (int)(ax + (bx - ax) * t), y = (int)(ay + (by - ay) * t);
+        if (x == player->tilex && y == player->tiley)
+            break;
+        const uintptr_t cell = MapActorCode(x, y);
+        if (cell && !ActorIsObject(cell))
+            return true;
+    }
+    return false;
+}
+
 bool Dodge(Controls &c, objstruct *enemy)
 {
     for (objstruct *ob = player->next; ob; ob = ob->next)
@@ -432,7 +452,7 @@ bool Dodge(Controls &c, objstruct *enemy)
         const double rx = (player->x - ob->x) / 65536.0, ry = (player->y - ob->y) / 65536.0;
         const double ahead = rx * fx + ry * fy;                 // how far along its way the player is
         const double side = rx * fy - ry * fx;                  // how far off its line, signed
-        if (ahead < -0.5 || ahead > 10.0 || fabs(side) > 1.3)
+        if (ahead < -0.5 || ahead > 10.0 || fabs(side) > 1.3 || MissileStopped(ob))
             continue;
         // Step away from its line; toward the other side when a wall is close on this one.
         int dir = side >= 0 ? 1 : -1;                           // +1: along (fy, -fx)
