@@ -88,6 +88,9 @@ struct Pilot
     int  retreats = 0;          // falls back since the last kill
     int  retreatkills = 0;
     int  hurtframe = -1000;     // when health last dropped
+    int  dodgeframes = 0;       // frames of the sidestep under way
+    fixed dodgex = 0, dodgey = 0;   // where it began
+    int  nododgeuntil = 0;
 
     // breadth-first search from the player's tile
     int16_t dist[N][N];
@@ -835,11 +838,25 @@ void Decide(Controls &c)
     if (enemy && gamestate.ammo <= 0
         && hypot((double)(enemy->x - player->x), (double)(enemy->y - player->y)) > 2.0 * 65536)
         enemy = nullptr;
-    if (Dodge(c, enemy))
+    // A sidestep that gets nowhere (a corner, a column beside) is given up
+    // for a while: better to fight or walk on than to press into a wall.
+    if (p.frame >= p.nododgeuntil && Dodge(c, enemy))
     {
         p.aim = Aim::Dodge;
+        if (++p.dodgeframes == 1)
+        {
+            p.dodgex = player->x;
+            p.dodgey = player->y;
+        }
+        else if (p.dodgeframes > 4)
+        {
+            if (abs(player->x - p.dodgex) + abs(player->y - p.dodgey) < 0x4000)
+                p.nododgeuntil = p.frame + 12;
+            p.dodgeframes = 0;
+        }
         return;
     }
+    p.dodgeframes = 0;
     // A ghost cannot be shot and hurts at a touch: one two tiles off is run
     // from before anything is fought.
     if (!pwallstate && GhostDistance(player->tilex, player->tiley) <= 2)
