@@ -50,7 +50,6 @@ constexpr int faceangle[4] = {90, 0, 270, 180};
 
 enum class Aim { None, Fight, Pickup, Switch, Explore, Probe, Wait, Flee, Retreat, Hold, Dodge, Hunt };
 
-constexpr int TRAIL = 64;         // tiles of the way walked that are remembered
 
 struct Pilot
 {
@@ -78,9 +77,6 @@ struct Pilot
     // Enemies that shoot back, where each was last seen.
     struct Threat { int x, y, frame; };
     Threat threats[MAX_ACTORS];
-    // The way walked, the newest tile last; walking back shortens it.
-    int  trailx[TRAIL], traily[TRAIL];
-    int  trailn = 0;
     // Cover: the tile fallen back to, the tile watched from it, until when.
     int  coverx = -1, covery = -1, watchx = -1, watchy = -1;
     int  holduntil = 0;
@@ -283,10 +279,10 @@ void StepTo(Controls &c, int nx, int ny)
     WalkTo(c, tx, ty);
 }
 
-// Whether the straight line between two points of the map (in tiles) passes
-// only open floor and doors at least half open, as far as the player can tell
-// from the walls he knows; the tiles at its two ends do not count.
-bool OpenLine(double ax, double ay, double bx, double by)
+// Whether `stop` holds for a tile that the straight line between two points
+// of the map (in tiles) passes, the tiles at its two ends left out.
+template <class Stop>
+bool LineMeets(double ax, double ay, double bx, double by, Stop stop)
 {
     const int sx = (int)ax, sy = (int)ay, ex = (int)bx, ey = (int)by;
     const int steps = 1 + (int)(8 * std::max(fabs(bx - ax), fabs(by - ay)));
@@ -294,12 +290,19 @@ bool OpenLine(double ax, double ay, double bx, double by)
     {
         const double t = (double)i / steps;
         const int x = (int)(ax + (bx - ax) * t), y = (int)(ay + (by - ay) * t);
-        if (!Inside(x, y) || (x == sx && y == sy) || (x == ex && y == ey))
-            continue;
-        if (IsDoor(x, y) ? doorposition[tilemap[x][y] & 0x7F] < 0x8000 : IsWall(x, y))
-            return false;
+        if (Inside(x, y) && !(x == sx && y == sy) && !(x == ex && y == ey) && stop(x, y))
+            return true;
     }
-    return true;
+    return false;
+}
+
+// The line passes only open floor and doors at least half open, as far as the
+// player can tell from the walls he knows.
+bool OpenLine(double ax, double ay, double bx, double by)
+{
+    return !LineMeets(ax, ay, bx, by, [](int x, int y) {
+        return IsDoor(x, y) ? doorposition[tilemap[x][y] & 0x7F] < 0x8000 : IsWall(x, y);
+    });
 }
 
 // A shot from the player reaches the actor.
@@ -428,20 +431,10 @@ bool IsMissile(const objstruct *ob)
 // missile and the player: it will burst there.
 bool MissileStopped(const objstruct *ob)
 {
-    const double ax = ob->x / 65536.0, ay = ob->y / 65536.0;
-    const double bx = player->x / 65536.0, by = player->y / 65536.0;
-    const int steps = 1 + (int)(8 * std::max(fabs(bx - ax), fabs(by - ay)));
-    for (int i = 1; i < steps; i++)
-    {
-        const double t = (double)i / steps;
-        const int x = (int)(ax + (bx - ax) * t), y = (int)(ay + (by - ay) * t);
-        if (x == player->tilex && y == player->tiley)
-            break;
+    return LineMeets(ob->x / 65536.0, ob->y / 65536.0, player->x / 65536.0, player->y / 65536.0, [](int x, int y) {
         const uintptr_t cell = MapActorCode(x, y);
-        if (cell && !ActorIsObject(cell))
-            return true;
-    }
-    return false;
+        return cell && !ActorIsObject(cell);
+    });
 }
 
 bool Dodge(Controls &c, objstruct *enemy)
@@ -652,26 +645,6 @@ void Look()
             t.frame = 0;        // dead: it threatens no more
     // Standing on a tile, the player knows the open tiles around it.
     const int px = player->tilex, py = player->tiley;
-    if (!p.trailn || p.trailx[p.trailn - 1] != px || p.traily[p.trailn - 1] != py)
-    {
-        int k = p.trailn - 1;
-        while (k >= 0 && (p.trailx[k] != px || p.traily[k] != py))
-            k--;
-        if (k >= 0)
-            p.trailn = k + 1;   // walked back: the loop is forgotten
-        else
-        {
-            if (p.trailn == TRAIL)
-            {
-                memmove(p.trailx, p.trailx + 1, sizeof p.trailx - sizeof p.trailx[0]);
-                memmove(p.traily, p.traily + 1, sizeof p.traily - sizeof p.traily[0]);
-                p.trailn--;
-            }
-            p.trailx[p.trailn] = px;
-            p.traily[p.trailn] = py;
-            p.trailn++;
-        }
-    }
     p.seen[px][py] = true;
     for (int d = 0; d < 4; d++)
     {
