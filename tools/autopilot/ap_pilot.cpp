@@ -385,9 +385,9 @@ void Fight(Controls &c, objstruct *enemy, bool hold = false)
     // outlast any long exchange: he is shot at from as far as he is seen and
     // closed in on to where every round hits hard, though not to arm's length,
     // where his bursts hit hardest.
-    const bool boss = IsThrower(enemy);
-    const double range = boss ? 14.0 : (style & 8) ? 10.0 : 7.0;
-    const double closein = boss ? 4.0 : (style & 16) ? 5.0 : 7.0;
+    const bool thrower = IsThrower(enemy);
+    const double range = thrower ? 14.0 : (style & 8) ? 10.0 : 7.0;
+    const double closein = thrower ? 4.0 : (style & 16) ? 5.0 : 7.0;
     const int backoff = (style & 32) ? 60 : 40;
     if (aimed && d < range && ClearShot(enemy))
     {
@@ -404,7 +404,7 @@ void Fight(Controls &c, objstruct *enemy, bool hold = false)
         int move = forth ? -16 : 16;
         if (keepaway && d < 2.5 && enemy->kind != kind_dog && gamestate.weapon != weapon_knife)
             move = 40;
-        if (boss && d < 2.5 && gamestate.weapon != weapon_knife)
+        if (thrower && d < 2.5 && gamestate.weapon != weapon_knife)
             move = 40;
         if (hold && gamestate.weapon != weapon_knife)
             ;                   // in cover: the enemy comes to the player
