@@ -419,7 +419,6 @@ bool FizzleFade(SDL_Surface *source, int x, int y, int width, int height,
 
     // The closing copy makes the final picture exact.
     VL_UnlockSurface(source);
-    SDL_BlitSurface(source, NULL, screen, NULL);
-    SDL_Flip(screen);
+    VL_Present(source);
     return aborted;
 }

@@ -3,7 +3,10 @@
 //
 // Colour changes never touch pixels: the buffer holds palette indices, and a
 // palette change reprograms the display's physical palette (8-bit display) or
-// the buffer's logical palette, which the next blit to the screen applies.
+// the buffer's logical palette, which the next present applies. On a 32-bit
+// screen the present converts the buffer itself, through a table of the
+// current palette's screen pixels that every palette change rebuilds: one
+// look-up per pixel in a loop made for it, instead of SDL's generic blit.
 // Every write into a surface is checked against that surface first; the
 // checks stay on in every build, since callers' rectangles come partly from
 // data files.
@@ -15,6 +18,11 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VL_HAVE_VBMI 1
+#endif
+
 SDL_Surface *screen, *screenBuffer, *curSurface;
 int32_t  bufferPitch, curPitch;
 uint32_t scaleFactor;
@@ -22,6 +30,11 @@ bool     screenfaded;
 
 SDL_Color palette1[256], palette2[256];
 static SDL_Color curpal[256];
+
+// A 32-bit screen: the present converts the buffer through screenpixels,
+// the screen's pixel of each palette index in the palette in force.
+static bool   screenconverts;
+static Uint32 screenpixels[256];
 
 int16_t *pixelangle;
 int32_t *wallheight;
@@ -118,6 +131,8 @@ void VL_SetVGAPlaneMode()
         exit(1);
     }
     SDL_SetColors(screenBuffer, ColorsArg(gamepal), 0, 256);
+    screenconverts = screen->format->BytesPerPixel == 4;
+    VL_MapPalette(screen->format, curpal, screenpixels);
 
     bufferPitch = screenBuffer->pitch;
     curSurface = screenBuffer;
@@ -148,7 +163,139 @@ void VH_UpdateScreen()
 {
     if (!screen || !screenBuffer || screenunshown)
         return;
-    SDL_BlitSurface(screenBuffer, NULL, screen, NULL);
+    VL_Present(screenBuffer);
+}
+
+// ===========================================================================
+// Presenting
+// ===========================================================================
+
+void VL_MapPalette(const SDL_PixelFormat *format, const SDL_Color *palette, Uint32 *pixels)
+{
+    // What SDL_MapRGB gives for a format of 8 bits per component or fewer,
+    // without a call per entry: a fade rebuilds the table on every step.
+    for (int i = 0; i < 256; i++)
+        pixels[i] = ((Uint32)(palette[i].r >> format->Rloss) << format->Rshift)
+                  | ((Uint32)(palette[i].g >> format->Gloss) << format->Gshift)
+                  | ((Uint32)(palette[i].b >> format->Bloss) << format->Bshift)
+                  | format->Amask;
+}
+
+void VL_ConvertRowsPortable(const byte *src, int srcpitch, byte *dst, int dstpitch,
+                            int width, int height, const Uint32 *pixels)
+{
+    for (int y = 0; y < height; y++, src += srcpitch, dst += dstpitch)
+    {
+        Uint32 *out = (Uint32 *)(void *)dst;
+        int x = 0;
+        for (; x + 4 <= width; x += 4)
+        {
+            uint32_t four;
+            memcpy(&four, src + x, 4);
+            out[x] = pixels[four & 0xFF];
+            out[x + 1] = pixels[(four >> 8) & 0xFF];
+            out[x + 2] = pixels[(four >> 16) & 0xFF];
+            out[x + 3] = pixels[four >> 24];
+        }
+        for (; x < width; x++)
+            out[x] = pixels[src[x]];
+    }
+}
+
+#ifdef VL_HAVE_VBMI
+// 64 pixels a step: each byte of the screen pixel is looked up in its own
+// 256-byte table held in four registers (two two-register byte permutes, the
+// index's top bit choosing between them), and the four byte planes are
+// interleaved into pixels. The interleave works inside 128-bit lanes, so the
+// indices are put in lane order first: byte 16L + 4j + k of the permuted
+// indices is pixel 16j + 4L + k, and the j-th result is then pixels 16j on.
+__attribute__((target("avx512f,avx512bw,avx512vbmi")))
+static void VL_ConvertRowsVbmi(const byte *src, int srcpitch, byte *dst, int dstpitch,
+                               int width, int height, const Uint32 *pixels)
+{
+    alignas(64) byte planes[4][256];
+    for (int i = 0; i < 256; i++)
+        for (int k = 0; k < 4; k++)
+            planes[k][i] = (byte)(pixels[i] >> (8 * k));
+    __m512i table[4][4];
+    for (int k = 0; k < 4; k++)
+        for (int q = 0; q < 4; q++)
+            table[k][q] = _mm512_load_si512((const void *)&planes[k][64 * q]);
+    alignas(64) byte order[64];
+    for (int lane = 0; lane < 4; lane++)
+        for (int j = 0; j < 4; j++)
+            for (int k = 0; k < 4; k++)
+                order[16 * lane + 4 * j + k] = (byte)(16 * j + 4 * lane + k);
+    const __m512i inlane = _mm512_load_si512((const void *)order);
+
+    for (int y = 0; y < height; y++, src += srcpitch, dst += dstpitch)
+    {
+        int x = 0;
+        for (; x + 64 <= width; x += 64)
+        {
+            const __m512i index = _mm512_maskz_permutexvar_epi8(~(__mmask64)0, inlane,
+                                                                 _mm512_loadu_si512((const void *)(src + x)));
+            const __mmask64 upper = _mm512_movepi8_mask(index);
+            __m512i plane[4];
+            for (int k = 0; k < 4; k++)
+            {
+                const __m512i lo = _mm512_permutex2var_epi8(table[k][0], index, table[k][1]);
+                const __m512i hi = _mm512_permutex2var_epi8(table[k][2], index, table[k][3]);
+                plane[k] = _mm512_mask_blend_epi8(upper, lo, hi);
+            }
+            const __m512i lo01 = _mm512_unpacklo_epi8(plane[0], plane[1]);
+            const __m512i hi01 = _mm512_unpackhi_epi8(plane[0], plane[1]);
+            const __m512i lo23 = _mm512_unpacklo_epi8(plane[2], plane[3]);
+            const __m512i hi23 = _mm512_unpackhi_epi8(plane[2], plane[3]);
+            byte *out = dst + (size_t)x * 4;
+            _mm512_storeu_si512((void *)out, _mm512_unpacklo_epi16(lo01, lo23));
+            _mm512_storeu_si512((void *)(out + 64), _mm512_unpackhi_epi16(lo01, lo23));
+            _mm512_storeu_si512((void *)(out + 128), _mm512_unpacklo_epi16(hi01, hi23));
+            _mm512_storeu_si512((void *)(out + 192), _mm512_unpackhi_epi16(hi01, hi23));
+        }
+        if (x < width)
+            VL_ConvertRowsPortable(src + x, srcpitch, dst + (size_t)x * 4, dstpitch,
+                                   width - x, 1, pixels);
+    }
+}
+
+static bool VL_CpuHasVbmi()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vbmi");
+}
+#endif
+
+void VL_ConvertRows(const byte *src, int srcpitch, byte *dst, int dstpitch,
+                    int width, int height, const Uint32 *pixels)
+{
+#ifdef VL_HAVE_VBMI
+    static const bool vbmi = VL_CpuHasVbmi();
+    if (vbmi)
+    {
+        VL_ConvertRowsVbmi(src, srcpitch, dst, dstpitch, width, height, pixels);
+        return;
+    }
+#endif
+    VL_ConvertRowsPortable(src, srcpitch, dst, dstpitch, width, height, pixels);
+}
+
+void VL_Present(SDL_Surface *source)
+{
+    if (!screenconverts)
+        SDL_BlitSurface(source, NULL, screen, NULL);
+    else if (byte *dst = VL_LockSurface(screen))
+    {
+        if (const byte *src = VL_LockSurface(source))
+        {
+            VL_ConvertRows(src, source->pitch, dst, screen->pitch,
+                           source->w < screen->w ? source->w : screen->w,
+                           source->h < screen->h ? source->h : screen->h, screenpixels);
+            VL_UnlockSurface(source);
+        }
+        VL_UnlockSurface(screen);
+    }
     SDL_Flip(screen);
 }
 
@@ -164,11 +311,10 @@ void VL_SetPalette(const SDL_Color *palette, bool forceupdate)
     else
     {
         SDL_SetPalette(curSurface, SDL_LOGPAL, ColorsArg(palette), 0, 256);
+        if (screenconverts)
+            VL_MapPalette(screen->format, curpal, screenpixels);
         if (forceupdate)
-        {
-            SDL_BlitSurface(curSurface, NULL, screen, NULL);
-            SDL_Flip(screen);
-        }
+            VL_Present(curSurface);
     }
 }
 

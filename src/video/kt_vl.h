@@ -16,8 +16,8 @@ extern SDL_Surface *curSurface;     // where the primitives draw (screenBuffer)
 extern int32_t      bufferPitch;    // bytes per row of screenBuffer
 extern int32_t      curPitch;       // bytes per row of curSurface
 extern uint32_t     scaleFactor;    // logical-to-real scale
-extern bool         screenfaded;
-extern bool         screenunshown;  // a program without a viewer: VH_UpdateScreen shows nothing    // set by a fade-out, cleared by a fade-in
+extern bool         screenfaded;    // set by a fade-out, cleared by a fade-in
+extern bool         screenunshown;  // a program without a viewer: VH_UpdateScreen shows nothing
 
 extern const SDL_Color gamepal[256];
 extern SDL_Color palette1[256], palette2[256];   // fade work palettes
@@ -30,6 +30,22 @@ extern int32_t *wallheight;
 void VL_SetVGAPlaneMode();
 void VL_Shutdown();
 void VH_UpdateScreen();
+
+// ---- presenting ----
+// Shows an 8-bit surface of the screen's size (drawn in the palette in
+// force) and flips: on a 32-bit screen converted by VL_ConvertRows, at any
+// other depth blitted by SDL.
+void VL_Present(SDL_Surface *source);
+// The pixel of each of the 256 entries of palette in a 32-bit format, as
+// SDL_MapRGB gives it.
+void VL_MapPalette(const SDL_PixelFormat *format, const SDL_Color *palette, Uint32 *pixels);
+// Converts width x height palette indices into 32-bit pixels through the
+// table pixels (pitches in bytes): the widest loop the processor runs,
+// VL_ConvertRowsPortable on any other.
+void VL_ConvertRows(const byte *src, int srcpitch, byte *dst, int dstpitch,
+                    int width, int height, const Uint32 *pixels);
+void VL_ConvertRowsPortable(const byte *src, int srcpitch, byte *dst, int dstpitch,
+                            int width, int height, const Uint32 *pixels);
 
 // ---- palette ----
 void VL_FillPalette(int red, int green, int blue);
