@@ -28,6 +28,7 @@
 #include "game/dr_main.h"
 #include "video/kt_vl.h"
 #include "harness/harness.h"
+#include "support/bench_goals.h"
 
 namespace {
 
@@ -174,3 +175,12 @@ void Sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_ThreeDView)->Apply(Sizes);
 BENCHMARK(BM_Memset)->Apply(Sizes);
 BENCHMARK(BM_UpdateScreen)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+namespace {
+const int goals[] = {
+    RegisterBenchGoal({"ThreeDRefresh 1920x1080 / memset of the 8-bit buffer",
+                       "BM_ThreeDView/1920/1080", "BM_Memset/1920/1080", 5}),
+    RegisterBenchGoal({"ThreeDRefresh 3840x2160 / memset of the 8-bit buffer",
+                       "BM_ThreeDView/3840/2160", "BM_Memset/3840/2160", 4}),
+};
+} // namespace

@@ -11,6 +11,7 @@
 #include "game/dr_main.h"
 #include "harness/harness.h"
 #include "video/kt_vl.h"
+#include "support/bench_goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,5 +124,8 @@ void BM_Sprites60At1080p(benchmark::State &state)
     RunFrames(state);
 }
 BENCHMARK(BM_Sprites60At1080p)->Unit(benchmark::kMicrosecond);
+
+const int goal = RegisterBenchGoal({"60 static sprites at 1920x1080 / walls-only frame",
+                                    "BM_Sprites60At1080p", "BM_WallsOnly1080p", 2});
 
 } // namespace

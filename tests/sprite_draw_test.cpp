@@ -365,6 +365,7 @@ TEST(SpriteScale, DamagedSpritePagesDrawNothing)
         if (c.offset == 0)
             put(2, 30);
         put(c.offset, c.value);
+        PM_CheckSprites();                      // as the start-up would find the page
         ScaleShape(viewwidth / 2, 423, 1200);
         SimpleScaleShape(viewwidth / 2, 423, viewheight);
         int drawn = 0;
@@ -373,6 +374,7 @@ TEST(SpriteScale, DamagedSpritePagesDrawNothing)
                 drawn += ViewPixel(x, y) != kBlank;
         EXPECT_EQ(drawn, 0) << c.what;
         std::copy(saved.begin(), saved.end(), page);
+        PM_CheckSprites();
     }
     ScaleShape(viewwidth / 2, 423, 1200);       // the intact sprite draws again
     EXPECT_NE(ViewPixel(viewwidth / 2, halfviewheight), kBlank);
@@ -426,6 +428,90 @@ TEST(SpriteScale, TooTallForItsRecordOnAVeryWideView)
         for (int xx = 0; xx < viewwidth; xx += 7)
             drawn += ViewPixel(xx, y) != kBlank;
     EXPECT_EQ(drawn, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The scaler as the texel loop states it: every texel row j of a post
+// fills rows (j * pixheight >> 6) to ((j + 1) * pixheight >> 6) - 1 under
+// the upper edge, column by column, each screen column tested against the
+// wall height on its own.
+void ReferenceScale(std::vector<byte> &view, int xcenter, int shape, unsigned height, bool simple)
+{
+    const int scale = simple ? (int)(height >> 1) : (int)(height >> 3);
+    if (scale == 0)
+        return;
+    const byte *page = PM_GetSprite(shape);
+    auto word_at = [&](int32_t o) { return (int)(page[o] | page[o + 1] << 8); };
+    const int pixheight = scale * 2, actx = xcenter - scale, upperedge = halfviewheight - scale;
+    const int first = word_at(0), last = word_at(2);
+    for (int i = first; i <= last; i++)
+    {
+        const int lpix = (i * pixheight >> 6) + actx, rpix = ((i + 1) * pixheight >> 6) + actx;
+        for (int x = lpix; x < rpix; x++)
+        {
+            if (x < 0 || x >= viewwidth || (!simple && wallheight[x] > (int32_t)height))
+                continue;
+            for (int32_t post = word_at(4 + 2 * (i - first)); word_at(post); post += 6)
+            {
+                const int end = word_at(post) >> 1, source = (int16_t)word_at(post + 2);
+                for (int j = word_at(post + 4) >> 1; j < end; j++)
+                    for (int y = (j * pixheight >> 6) + upperedge; y < ((j + 1) * pixheight >> 6) + upperedge; y++)
+                        if (y >= 0 && y < viewheight)
+                            view[(size_t)y * viewwidth + x] = page[source + j];
+            }
+        }
+    }
+}
+
+std::vector<byte> ViewPixels()
+{
+    std::vector<byte> v((size_t)viewwidth * viewheight);
+    for (int y = 0; y < viewheight; y++)
+        memcpy(&v[(size_t)y * viewwidth], vbuf + y * vbufPitch, viewwidth);
+    return v;
+}
+
+TEST(SpriteScale, RunsOfPostsDrawWhatTheTexelLoopDraws)
+{
+    const unsigned heights[] = {8, 9, 15, 16, 100, 255, 256, 257, 511, 600, 1000, 1601, 2500, 4000, 9000};
+    const int shapes[] = {0, 2, 17, 420};
+    for (auto size : {std::pair{320u, 200u}, std::pair{640u, 400u}})
+    {
+        BlankView(size.first, size.second, 19);
+        const int centres[] = {viewwidth / 2, 3, viewwidth - 2, -50, viewwidth + 40};
+        for (int walls = 0; walls < 3; walls++)
+            for (unsigned height : heights)
+                for (int xcenter : centres)
+                    for (int shape : shapes)
+                    {
+                        SCOPED_TRACE(testing::Message() << size.first << " walls " << walls << " height "
+                                                        << height << " x " << xcenter << " shape " << shape);
+                        // No walls; a nearer wall over the left half; stripes
+                        // just nearer and just farther than the sprite.
+                        for (int x = 0; x < viewwidth; x++)
+                            wallheight[x] = walls == 0 ? 0
+                                          : walls == 1 ? (x < viewwidth / 2 ? (int32_t)height + 1 : 0)
+                                                       : (int32_t)height + (x % 3) - 1;
+                        for (int y = 0; y < viewheight; y++)
+                            memset(vbuf + y * vbufPitch, kBlank, viewwidth);
+                        std::vector<byte> expect = ViewPixels();
+                        ReferenceScale(expect, xcenter, shape, height, false);
+                        ScaleShape(xcenter, shape, height);
+                        ASSERT_TRUE(ViewPixels() == expect);
+
+                        // The weapon's scaler: no wall test, height in pixels.
+                        const unsigned simple = height / 4;
+                        for (int y = 0; y < viewheight; y++)
+                            memset(vbuf + y * vbufPitch, kBlank, viewwidth);
+                        expect = ViewPixels();
+                        ReferenceScale(expect, xcenter, shape, simple, true);
+                        SimpleScaleShape(xcenter, shape, simple);
+                        ASSERT_TRUE(ViewPixels() == expect);
+                    }
+    }
 }
 
 } // namespace

@@ -37,6 +37,10 @@ byte  **PMPages = nullptr;
 
 namespace {
 
+// One byte per sprite page: 1 when its compiled shape lies wholly inside
+// its page (PM_CheckSprites).
+byte *pmspriteok = nullptr;
+
 char pmfilename[16];
 
 // Closes the page file on every way out of the start-up, Quit included.
@@ -185,10 +189,74 @@ void PM_Startup()
     ChunksInFile  = chunks;
     PMSpriteStart = spritestart;
     PMSoundStart  = soundstart;
+
+    pmspriteok = (byte *)calloc((size_t)(soundstart - spritestart) + 1, 1);
+    if (!pmspriteok)
+        DR_OUT_OF_MEMORY("kt_pm");
+    PM_CheckSprites();
+}
+
+namespace {
+
+word PML_SpriteWord(const byte *page, int32_t offset)
+{
+    return (word)(page[offset] | (page[offset + 1] << 8));
+}
+
+} // namespace
+
+bool PM_SpriteIsValid(const byte *page, int32_t size)
+{
+    if (size < 4)
+        return false;
+    const int first = PML_SpriteWord(page, 0), last = PML_SpriteWord(page, 2);
+    if (first > last || last > 63 || 4 + 2 * (last - first + 1) > size)
+        return false;
+
+    for (int i = first; i <= last; i++)
+    {
+        int32_t post = PML_SpriteWord(page, 4 + 2 * (i - first));
+        for (;;)
+        {
+            if (post + 2 > size)
+                return false;
+            const int end = PML_SpriteWord(page, post) >> 1;
+            if (end == 0)
+                break;
+            if (post + 6 > size)
+                return false;
+            const int32_t source = (int16_t)PML_SpriteWord(page, post + 2);
+            const int start = PML_SpriteWord(page, post + 4) >> 1;
+            if (end > 64 || start > end)
+                return false;
+            if (start < end && (source + start < 0 || source + end > size))
+                return false;
+            post += 6;
+        }
+    }
+    return true;
+}
+
+void PM_CheckSprites()
+{
+    if (!pmspriteok)
+        return;
+    for (int32_t shape = 0; shape < PMSoundStart - PMSpriteStart; shape++)
+        pmspriteok[shape] = PM_SpriteIsValid(PMPages[PMSpriteStart + shape],
+                                             PM_GetPageSize(PMSpriteStart + shape));
+}
+
+const byte *PM_GetValidSprite(int32_t shape)
+{
+    if (shape < 0 || shape >= PMSoundStart - PMSpriteStart || !pmspriteok[shape])
+        return nullptr;
+    return PMPages[PMSpriteStart + shape];
 }
 
 void PM_Shutdown()
 {
+    free(pmspriteok);
+    pmspriteok = nullptr;
     free(PMPages);
     PMPages = nullptr;
     free(PMPageData);

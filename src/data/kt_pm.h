@@ -28,6 +28,13 @@ void PM_Shutdown();
 byte   *PM_GetPage(int32_t page);
 int32_t PM_GetPageSize(int32_t page);
 
+// Compiled sprites are file data: PM_Startup checks every sprite page once
+// (column range, post lists and texel runs inside the page), and a shape that
+// failed, or lies outside the sprite range, is handed out as null.
+bool        PM_SpriteIsValid(const byte *page, int32_t size);
+void        PM_CheckSprites();          // the check again, over the pages as they are now
+const byte *PM_GetValidSprite(int32_t shape);
+
 inline byte *PM_GetTexture(int32_t wallpage) { return PM_GetPage(wallpage); }
 inline byte *PM_GetSprite(int32_t shape)      { return PM_GetPage(PMSpriteStart + shape); }
 inline byte *PM_GetSound(int32_t soundpage)   { return PM_GetPage(PMSoundStart + soundpage); }

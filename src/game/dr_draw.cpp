@@ -210,14 +210,47 @@ struct RowWide
     static void Fill(byte *dest, byte color, int width) { memset(dest, color, width); }
 };
 
-// The rows of one post from `top` down to `bottom`; acc holds the scaled
-// distance of the top row from the post's lowest row (see DrawPost).
-template <typename Row>
-static void DrawPostRows(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
-                         uint64_t stepm, const byte *source)
+// The rows of one scaled texel column, `width` screen columns wide. The
+// texel of each row is acc >> 40, stepped by stepm a row: Dir -1 reads the
+// texels downwards from source (walls, drawn from their lowest texel), Dir
+// +1 upwards (sprite posts).
+template <typename Row, int Dir>
+static void ScaleRows(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
+                      uint64_t stepm, const byte *source)
 {
-    for (; rows > 0; rows--, acc -= stepm, dest += pitch)
-        Row::Fill(dest, source[-(int)(acc >> 40)], width);
+    for (; rows > 0; rows--, acc += (uint64_t)(int64_t)Dir * stepm, dest += pitch)
+        Row::Fill(dest, source[Dir * (int)(acc >> 40)], width);
+}
+
+// The row store kind is chosen once per run of columns.
+template <int Dir>
+static void ScaleRun(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
+                     uint64_t stepm, const byte *source)
+{
+    if (width == 1)
+        ScaleRows<RowOne, Dir>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width == 2)
+        ScaleRows<RowExact<uint16_t>, Dir>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width == 4)
+        ScaleRows<RowExact<uint32_t>, Dir>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width == 8)
+        ScaleRows<RowExact<uint64_t>, Dir>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width <= 4)
+        ScaleRows<RowUpTo4, Dir>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width <= 8)
+        ScaleRows<RowUpTo8, Dir>(dest, pitch, rows, width, acc, stepm, source);
+    else if (width <= 16)
+        ScaleRows<RowUpTo16, Dir>(dest, pitch, rows, width, acc, stepm, source);
+    else
+        ScaleRows<RowWide, Dir>(dest, pitch, rows, width, acc, stepm, source);
+}
+
+// The quotients n / d of a scaler are stepped without a division or a
+// branch per pixel: n * m >> 40 with m = 2^40 / d rounded up is exact while
+// n * d stays below 2^40 (the error then stays under 1 / d).
+static inline uint64_t ScaleFactorFor(int d)
+{
+    return ((uint64_t)1 << 40) / (uint64_t)d + 1;
 }
 
 // Draws a post of the given half height into `width` adjacent columns from
@@ -225,11 +258,8 @@ static void DrawPostRows(byte *dest, ptrdiff_t pitch, int rows, int width, uint6
 // and each texel covers half / 32 of them, counted from the post's lowest
 // row up: the texel of row r is 63 - (32 * (lowest - r)) / half, exactly
 // what stepping an error counter up from the bottom gives. Rows below the
-// view are skipped, the top is clipped. The quotient is stepped without a
-// division or a branch per pixel: n * m >> 40 with m = 2^40 / half rounded
-// up is exact while n * half stays below 2^40 (the error then stays under
-// 1 / half); n is below 64 * half, so any half below 2^17 is safe, far
-// beyond the tallest post of any screen.
+// view are skipped, the top is clipped. n is below 64 * half, so any half
+// below 2^17 is exact, far beyond the tallest post of any screen.
 static void DrawPost(int x, int width, int half, const byte *texels)
 {
     if (half <= 0)
@@ -238,29 +268,10 @@ static void DrawPost(int x, int width, int half, const byte *texels)
     const int top = halfviewheight - half > 0 ? halfviewheight - half : 0;
     const int bottom = lowest < viewheight - 1 ? lowest : viewheight - 1;
 
-    const uint64_t m = ((uint64_t)1 << 40) / (uint64_t)half + 1;
-    const uint64_t stepm = 32 * m;
+    const uint64_t m = ScaleFactorFor(half);
     const uint64_t acc = (uint64_t)(32 * (lowest - top)) * m;
-    const byte *source = texels + 63;
     const ptrdiff_t pitch = vbufPitch;
-    byte *dest = vbuf + top * pitch + x;
-    const int rows = bottom - top + 1;
-    if (width == 1)
-        DrawPostRows<RowOne>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width == 2)
-        DrawPostRows<RowExact<uint16_t>>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width == 4)
-        DrawPostRows<RowExact<uint32_t>>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width == 8)
-        DrawPostRows<RowExact<uint64_t>>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width <= 4)
-        DrawPostRows<RowUpTo4>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width <= 8)
-        DrawPostRows<RowUpTo8>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width <= 16)
-        DrawPostRows<RowUpTo16>(dest, pitch, rows, width, acc, stepm, source);
-    else
-        DrawPostRows<RowWide>(dest, pitch, rows, width, acc, stepm, source);
+    ScaleRun<-1>(vbuf + top * pitch + x, pitch, bottom - top + 1, width, acc, 32 * m, texels + 63);
 }
 
 // Draws the pending post at column postx.
@@ -1011,123 +1022,35 @@ inline word SpriteWord(const byte *page, int32_t offset)
     return (word)(page[offset] | (page[offset + 1] << 8));
 }
 
-// A compiled sprite is file data: before anything is drawn, check that its
-// column range, post lists and texel runs all lie inside its page.
-bool SpriteIsValid(const byte *page, int32_t size)
-{
-    if (size < 4)
-        return false;
-    const int first = SpriteWord(page, 0), last = SpriteWord(page, 2);
-    if (first > last || last > 63 || 4 + 2 * (last - first + 1) > size)
-        return false;
-
-    for (int i = first; i <= last; i++)
-    {
-        int32_t post = SpriteWord(page, 4 + 2 * (i - first));
-        for (;;)
-        {
-            if (post + 2 > size)
-                return false;
-            const int end = SpriteWord(page, post) >> 1;
-            if (end == 0)
-                break;
-            if (post + 6 > size)
-                return false;
-            const int32_t source = (int16_t)SpriteWord(page, post + 2);
-            const int start = SpriteWord(page, post + 4) >> 1;
-            if (end > 64 || start > end)
-                return false;
-            if (start < end && (source + start < 0 || source + end > size))
-                return false;
-            post += 6;
-        }
-    }
-    return true;
-}
-
-// The page of a sprite that may be drawn, or null.
-const byte *SpritePage(int shape)
-{
-    if (shape < 0 || shape >= PMSoundStart - PMSpriteStart)
-        return nullptr;
-    const byte *page = PM_GetSprite(shape);
-    if (!page || !SpriteIsValid(page, PM_GetPageSize(PMSpriteStart + shape)))
-        return nullptr;
-    return page;
-}
-
-// Fills `rows` rows of `width` bytes. Sprite spans are mostly a few pixels
-// wide, so short widths are written as two overlapping word stores.
-inline void FillRows(byte *dest, ptrdiff_t pitch, int rows, int width, byte colour)
-{
-    const uint64_t pattern = 0x0101010101010101ull * colour;
-    if (width >= 16)
-        for (; rows > 0; rows--, dest += pitch)
-            memset(dest, colour, (size_t)width);
-    else if (width >= 8)
-        for (; rows > 0; rows--, dest += pitch)
-        {
-            memcpy(dest, &pattern, 8);
-            memcpy(dest + width - 8, &pattern, 8);
-        }
-    else if (width >= 4)
-        for (; rows > 0; rows--, dest += pitch)
-        {
-            memcpy(dest, &pattern, 4);
-            memcpy(dest + width - 4, &pattern, 4);
-        }
-    else if (width >= 2)
-        for (; rows > 0; rows--, dest += pitch)
-        {
-            memcpy(dest, &pattern, 2);
-            memcpy(dest + width - 2, &pattern, 2);
-        }
-    else
-        for (; rows > 0; rows--, dest += pitch)
-            *dest = colour;
-}
-
 // Draws the posts of one texel column into the screen columns x0..x1-1.
-// The view globals are read once: stores through byte pointers could
-// otherwise make the compiler reload them for every row.
+// Texel row j covers the rows from (j * pixheight >> 6) to ((j + 1) *
+// pixheight >> 6) - 1 under upperedge, so row r shows texel
+// (64 * r + 63) / pixheight (m: ScaleFactorFor(pixheight)): each post is one run of rows, clipped to the
+// view once, its texels stepped per row.
 void DrawSpriteColumn(const byte *page, int32_t post, int x0, int x1,
-                      int pixheight, int upperedge)
+                      int pixheight, int upperedge, uint64_t m)
 {
     byte *const column = vbuf + x0;
     const ptrdiff_t pitch = vbufPitch;
     const int bottomlimit = viewheight;
     const int width = x1 - x0;
-    for (;;)
+    for (;; post += 6)
     {
         const int end = SpriteWord(page, post) >> 1;
         if (end == 0)
             return;
-        const int32_t source = (int16_t)SpriteWord(page, post + 2);
-        int j = SpriteWord(page, post + 4) >> 1;
-        post += 6;
-
-        int32_t y = j * pixheight;
-        int bottom = (y >> 6) + upperedge;
-        for (; j < end; j++)
-        {
-            int top = bottom;
-            y += pixheight;
-            bottom = (y >> 6) + upperedge;
-            if (top == bottom || bottom <= 0)
-                continue;
-            const byte colour = page[source + j];
-            if (top < 0)
-                top = 0;
-            bool lastrow = false;
-            if (bottom > bottomlimit)
-            {
-                bottom = bottomlimit;
-                lastrow = true;
-            }
-            FillRows(column + top * pitch, pitch, bottom - top, width, colour);
-            if (lastrow)
-                break;
-        }
+        const int start = SpriteWord(page, post + 4) >> 1;
+        int top = ((start * pixheight) >> 6) + upperedge;
+        int bottom = ((end * pixheight) >> 6) + upperedge;
+        if (top < 0)
+            top = 0;
+        if (bottom > bottomlimit)
+            bottom = bottomlimit;
+        if (top >= bottom)
+            continue;
+        const uint64_t acc = (uint64_t)(64 * (top - upperedge) + 63) * m;
+        const byte *source = page + (int16_t)SpriteWord(page, post + 2);
+        ScaleRun<1>(column + top * pitch, pitch, bottom - top, width, acc, 64 * m, source);
     }
 }
 
@@ -1138,7 +1061,7 @@ void DrawScaledSprite(int xcenter, int shape, int scale, bool wallclip, unsigned
 {
     if (scale == 0)
         return;
-    const byte *page = SpritePage(shape);
+    const byte *page = PM_GetValidSprite(shape);
     if (!page)
         return;
 
@@ -1146,6 +1069,7 @@ void DrawScaledSprite(int xcenter, int shape, int scale, bool wallclip, unsigned
     const int actx = xcenter - scale;
     const int upperedge = halfviewheight - scale;
     const int first = SpriteWord(page, 0), last = SpriteWord(page, 2);
+    const uint64_t m = ScaleFactorFor(pixheight);
 
     int32_t p = first * pixheight;
     int rpix = (p >> 6) + actx;
@@ -1169,7 +1093,7 @@ void DrawScaledSprite(int xcenter, int shape, int scale, bool wallclip, unsigned
 
         const int32_t post = SpriteWord(page, 4 + 2 * (i - first));
         if (!wallclip)
-            DrawSpriteColumn(page, post, lpix, rpix, pixheight, upperedge);
+            DrawSpriteColumn(page, post, lpix, rpix, pixheight, upperedge, m);
         else
         {
             // Runs of screen columns where the sprite is nearer than the wall.
@@ -1183,7 +1107,7 @@ void DrawScaledSprite(int xcenter, int shape, int scale, bool wallclip, unsigned
                 int x1 = x + 1;
                 while (x1 < rpix && wallheight[x1] <= (int32_t)height)
                     x1++;
-                DrawSpriteColumn(page, post, x, x1, pixheight, upperedge);
+                DrawSpriteColumn(page, post, x, x1, pixheight, upperedge, m);
                 x = x1;
             }
         }
