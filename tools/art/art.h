@@ -49,6 +49,7 @@ ArtImage ArtSprite(int shape);          // 64x64 with mask, 0-437; feet on row 6
 ArtImage ArtPicture(int chunk);         // 3-134 at its fixed size
 ArtFont ArtFontMake(int font);          // 0 (small) or 1 (menu)
 ArtImage ArtTile(int tile);             // 8x8, 0-71
+ArtImage ArtIcon();                     // 32x32 with mask: the program's icon (the hero's face)
 
 // Read the art's parameters from contentDir/art/ (palette, walls, figures, credits, screen
 // texts); the generators use them from then on. Without a call they come from the

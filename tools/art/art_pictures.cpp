@@ -665,6 +665,27 @@ ArtImage LevelEntry()
 
 } // namespace
 
+ArtImage ArtIcon()
+{
+    // The status bar's face box with rounded corners, the healthy face looking ahead over it;
+    // outside the box the icon is transparent. The face runs off the bottom edge like a portrait.
+    ArtImage img = ArtNewImage(32, 32, 0, true);
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            int cx = std::min(x, 31 - x), cy = std::min(y, 31 - y);
+            if (cx + cy < 3)                                   // the corners
+                continue;
+            bool border = cx == 0 || cy == 0 || cx + cy == 3;
+            // lit from the upper left, as the status bar's bevels are
+            ArtPut(img, x, y, !border ? BAR_FILL : x + y < 31 ? BAR_LIGHT : 125);
+        }
+    ArtRect(img, 3, 3, 26, 29, FIELD_BG);
+    ArtImage face = ArtNewImage(24, 32, 0, true);
+    Face(face, 0, 0, 24, 32, FaceLook{});
+    ArtBlit(img, face, 4, 1);
+    return img;
+}
+
 ArtImage ArtPicture(int chunk)
 {
     switch (chunk) {

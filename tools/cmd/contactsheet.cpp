@@ -4,13 +4,11 @@
 //   contactsheet --out DIR [--scale N] [--content DIR]
 #include "art/art.h"
 #include "art/art_core.h"
-
-#include <png.h>
+#include "art/art_png.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 struct Sheet {
@@ -60,24 +58,7 @@ static void Label(Sheet &s, int x, int y, const std::string &text)
 
 static bool WritePng(const std::string &path, const Sheet &s)
 {
-    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, f.get());
-    png_set_IHDR(png, info, s.width, s.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < s.height; y++)
-        png_write_row(png, &s.rgb[(std::size_t)y * s.width * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return ArtWritePng(path, s.width, s.height, s.rgb, false);
 }
 
 static bool SheetOfGrid(const std::string &path, int first, int count, int perRow,
