@@ -78,3 +78,22 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+
+# ---- install, uninstall, package ------------------------------------------------------
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]: the games layout under PREFIX
+# (launcher in games/, program in lib/games/drosvane3d/, data in share/games/drosvane3d/).
+# make uninstall removes what the last make install put down (its manifest, kept apart from
+# cmake's own, which the tests' and the package's installs rewrite).
+# make package: build/drosvane3d_<version>_<arch>.deb, for apt install ./build/drosvane3d_*.deb
+PREFIX ?= /usr/local
+.PHONY: install uninstall package
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/installed-files.txt -P dist/uninstall.cmake
+
+package: build
+	cd $(BUILD) && cpack -G DEB
