@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +22,25 @@ static std::string ReadAll(int fd)
     return s;
 }
 
-ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
-                         int timeoutSeconds, const std::vector<std::pair<std::string, std::string>> &env)
+// True once process pid holds a file named `name` (its last path component) open.
+static bool HoldsOpen(pid_t pid, const std::string &name)
+{
+    std::error_code ec;
+    std::filesystem::directory_iterator fds("/proc/" + std::to_string(pid) + "/fd", ec);
+    for (; !ec && fds != std::filesystem::directory_iterator(); fds.increment(ec))
+    {
+        std::filesystem::path target = std::filesystem::read_symlink(fds->path(), ec);
+        if (!ec && target.filename() == name)
+            return true;
+        ec.clear();
+    }
+    return false;
+}
+
+// Runs the program; with `quitWhenOpen`, sends it SIGTERM once it holds that file open.
+static ProgramResult Run(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
+                         int timeoutSeconds, const std::vector<std::pair<std::string, std::string>> &env,
+                         const std::string &quitWhenOpen)
 {
     ProgramResult result;
     char outName[] = "/tmp/drosout.XXXXXX", errName[] = "/tmp/droserr.XXXXXX";
@@ -53,7 +71,19 @@ ProgramResult RunProgram(const std::string &program, const std::vector<std::stri
         _exit(127);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (pid > 0 && !quitWhenOpen.empty())
+    {
+        // The child ends by its alarm should it never get there.
+        bool sent = false;
+        while (waitpid(pid, &status, WNOHANG) == 0)
+        {
+            if (!sent && HoldsOpen(pid, quitWhenOpen))
+                sent = kill(pid, SIGTERM) == 0;
+            usleep(20000);
+        }
+    }
+    else
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
@@ -65,6 +95,19 @@ ProgramResult RunProgram(const std::string &program, const std::vector<std::stri
     close(outFd);
     close(errFd);
     return result;
+}
+
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
+                         int timeoutSeconds, const std::vector<std::pair<std::string, std::string>> &env)
+{
+    return Run(program, args, cwd, timeoutSeconds, env, "");
+}
+
+ProgramResult RunProgramUntilOpen(const std::string &program, const std::vector<std::string> &args,
+                                  const std::string &cwd, const std::string &openFile, int timeoutSeconds,
+                                  const std::vector<std::pair<std::string, std::string>> &env)
+{
+    return Run(program, args, cwd, timeoutSeconds, env, openFile);
 }
 
 ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd, int timeoutSeconds,

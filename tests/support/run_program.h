@@ -42,5 +42,13 @@ std::string ReadTextFile(const std::string &path);
 ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
                          int timeoutSeconds = 30, const std::vector<std::pair<std::string, std::string>> &env = {});
 
+// As RunProgram, for a program that runs until it is told to end: once it holds a file named
+// openFile open (a data file the game keeps open while it runs, opened after SDL is up), it is
+// sent SIGTERM, which SDL turns into the quit event a window's close box sends; the game then
+// ends by its own normal quit.
+ProgramResult RunProgramUntilOpen(const std::string &program, const std::vector<std::string> &args,
+                                  const std::string &cwd, const std::string &openFile, int timeoutSeconds = 30,
+                                  const std::vector<std::pair<std::string, std::string>> &env = {});
+
 // A fresh empty directory under the test build's temporary area.
 std::string MakeTempDir(const char *tag);
