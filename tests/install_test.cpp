@@ -150,8 +150,11 @@ TEST_F(Installed, LauncherFollowsTheInstalledDataFiles)
     fs::create_directories(own);
     fs::create_symlink(DataDir() / "gone.av4", own / "gone.av4");    // a file an upgrade removed
     fs::create_symlink("/nowhere/mine.av4", own / "mine.av4");          // the player's, left alone
+    fs::create_symlink("/old/place/drosvane3d/maphead.av4", own / "maphead.av4");   // a moved install
     WriteTextFile(own, "savdgam0.av4", "a saved game");
     WriteTextFile(own, "vgadict.av4", "the player's own");              // played instead
+    WriteTextFile(xdg, "my-vgahead.av4", "the player's own header");
+    fs::create_symlink(fs::path(xdg) / "my-vgahead.av4", own / "vgahead.av4");
     WriteTextFile(DataDir(), "added.av4", "a file an upgrade added");
     std::vector<std::pair<std::string, std::string>> env = {{"HOME", "/nonexistent"}, {"XDG_DATA_HOME", xdg}};
 
@@ -162,8 +165,10 @@ TEST_F(Installed, LauncherFollowsTheInstalledDataFiles)
     EXPECT_TRUE(fs::is_symlink(own / "mine.av4"));
     EXPECT_EQ(ReadTextFile(own / "savdgam0.av4"), "a saved game");
     EXPECT_EQ(ReadTextFile(own / "vgadict.av4"), "the player's own");
+    EXPECT_EQ(ReadTextFile(own / "vgahead.av4"), "the player's own header");
     EXPECT_EQ(ReadTextFile(own / "added.av4"), "a file an upgrade added");
     EXPECT_TRUE(fs::is_symlink(own / "vswap.av4"));
+    EXPECT_EQ(fs::read_symlink(own / "maphead.av4"), fs::canonical(DataDir()) / "maphead.av4");
 
     fs::remove(DataDir() / "added.av4");
     r = RunProgram(Launcher(), {"--help"}, elsewhere, 30, env);
