@@ -136,6 +136,14 @@ void VGAClearScreen()
 {
     const byte ceiling = CeilingColor();
     byte *dest = vbuf;
+    if (viewwidth == vbufPitch)
+    {
+        // A view as wide as the buffer is one block of rows per colour.
+        memset(dest, ceiling, (size_t)halfviewheight * viewwidth);
+        memset(dest + (size_t)halfviewheight * viewwidth, FLOOR_COLOR,
+               (size_t)(viewheight - halfviewheight) * viewwidth);
+        return;
+    }
     for (int y = 0; y < halfviewheight; y++, dest += vbufPitch)
         memset(dest, ceiling, viewwidth);
     for (int y = halfviewheight; y < viewheight; y++, dest += vbufPitch)
@@ -210,39 +218,50 @@ struct RowWide
     static void Fill(byte *dest, byte color, int width) { memset(dest, color, width); }
 };
 
+// Calls draw.template operator()<Row>() with the row store kind for runs
+// of `width` columns: chosen once per run, not per row.
+template <typename Draw>
+static inline void WithRowKind(int width, Draw &&draw)
+{
+    if (width == 1)
+        draw.template operator()<RowOne>();
+    else if (width == 2)
+        draw.template operator()<RowExact<uint16_t>>();
+    else if (width == 4)
+        draw.template operator()<RowExact<uint32_t>>();
+    else if (width == 8)
+        draw.template operator()<RowExact<uint64_t>>();
+    else if (width <= 4)
+        draw.template operator()<RowUpTo4>();
+    else if (width <= 8)
+        draw.template operator()<RowUpTo8>();
+    else if (width <= 16)
+        draw.template operator()<RowUpTo16>();
+    else
+        draw.template operator()<RowWide>();
+}
+
 // The rows of one scaled texel column, `width` screen columns wide. The
-// texel of each row is acc >> 40, stepped by stepm a row: Dir -1 reads the
-// texels downwards from source (walls, drawn from their lowest texel), Dir
-// +1 upwards (sprite posts).
-template <typename Row, int Dir>
+// texel of each row is acc >> 40,
+// stepped by stepm a row: Dir -1 reads the texels downwards from source
+// (walls, drawn from their lowest texel), Dir +1 upwards (sprite posts).
+template <int Dir>
 static void ScaleRows(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
                       uint64_t stepm, const byte *source)
 {
-    for (; rows > 0; rows--, acc += (uint64_t)(int64_t)Dir * stepm, dest += pitch)
-        Row::Fill(dest, source[Dir * (int)(acc >> 40)], width);
+    WithRowKind(width, [&]<typename Row>() {
+        for (; rows > 0; rows--, acc += (uint64_t)(int64_t)Dir * stepm, dest += pitch)
+            Row::Fill(dest, source[Dir * (int)(acc >> 40)], width);
+    });
 }
 
-// The row store kind is chosen once per run of columns.
-template <int Dir>
-static void ScaleRun(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
-                     uint64_t stepm, const byte *source)
+// A texel that covers rows: its colour stored down `rows` rows.
+template <typename Row>
+static inline byte *FillDown(byte *dest, ptrdiff_t pitch, int rows, int width, byte colour)
 {
-    if (width == 1)
-        ScaleRows<RowOne, Dir>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width == 2)
-        ScaleRows<RowExact<uint16_t>, Dir>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width == 4)
-        ScaleRows<RowExact<uint32_t>, Dir>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width == 8)
-        ScaleRows<RowExact<uint64_t>, Dir>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width <= 4)
-        ScaleRows<RowUpTo4, Dir>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width <= 8)
-        ScaleRows<RowUpTo8, Dir>(dest, pitch, rows, width, acc, stepm, source);
-    else if (width <= 16)
-        ScaleRows<RowUpTo16, Dir>(dest, pitch, rows, width, acc, stepm, source);
-    else
-        ScaleRows<RowWide, Dir>(dest, pitch, rows, width, acc, stepm, source);
+    for (; rows > 0; rows--, dest += pitch)
+        Row::Fill(dest, colour, width);
+    return dest;
 }
 
 // The quotients n / d of a scaler are stepped without a division or a
@@ -271,7 +290,26 @@ static void DrawPost(int x, int width, int half, const byte *texels)
     const uint64_t m = ScaleFactorFor(half);
     const uint64_t acc = (uint64_t)(32 * (lowest - top)) * m;
     const ptrdiff_t pitch = vbufPitch;
-    ScaleRun<-1>(vbuf + top * pitch + x, pitch, bottom - top + 1, width, acc, 32 * m, texels + 63);
+    byte *dest = vbuf + top * pitch + x;
+    if (half < 64)
+    {
+        ScaleRows<-1>(dest, pitch, bottom - top + 1, width, acc, 32 * m, texels + 63);
+        return;
+    }
+    // Two rows or more a texel: texel 63 - q covers the rows whose distance
+    // r from the lowest row has 32 * r / half = q, i.e. down to the row
+    // lowest - ceil(q * half / 32).
+    WithRowKind(width, [&]<typename Row>() {
+        int y = top;
+        for (int q = (int)(acc >> 40); y <= bottom; q--)
+        {
+            int end = lowest - ((q * half + 31) >> 5);
+            if (end > bottom)
+                end = bottom;
+            dest = FillDown<Row>(dest, pitch, end - y + 1, width, texels[63 - q]);
+            y = end + 1;
+        }
+    });
 }
 
 // Draws the pending post at column postx.
@@ -1050,7 +1088,7 @@ void DrawSpriteColumn(const byte *page, int32_t post, int x0, int x1,
             continue;
         const uint64_t acc = (uint64_t)(64 * (top - upperedge) + 63) * m;
         const byte *source = page + (int16_t)SpriteWord(page, post + 2);
-        ScaleRun<1>(column + top * pitch, pitch, bottom - top, width, acc, 64 * m, source);
+        ScaleRows<1>(column + top * pitch, pitch, bottom - top, width, acc, 64 * m, source);
     }
 }
 
