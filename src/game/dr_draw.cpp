@@ -242,17 +242,15 @@ static inline void WithRowKind(int width, Draw &&draw)
 }
 
 // The rows of one scaled texel column, `width` screen columns wide. The
-// texel of each row is acc >> 40,
-// stepped by stepm a row: Dir -1 reads the texels downwards from source
-// (walls, drawn from their lowest texel), Dir +1 upwards (sprite posts).
-template <int Dir>
-static void ScaleRows(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
-                      uint64_t stepm, const byte *source)
+// texel of each row is acc >> 40, stepped by stepm a row: Dir -1 reads the
+// texels downwards from source (walls, drawn from their lowest texel), Dir
+// +1 upwards (sprite posts).
+template <typename Row, int Dir>
+static inline void StepRows(byte *dest, ptrdiff_t pitch, int rows, int width, uint64_t acc,
+                            uint64_t stepm, const byte *source)
 {
-    WithRowKind(width, [&]<typename Row>() {
-        for (; rows > 0; rows--, acc += (uint64_t)(int64_t)Dir * stepm, dest += pitch)
-            Row::Fill(dest, source[Dir * (int)(acc >> 40)], width);
-    });
+    for (; rows > 0; rows--, acc += (uint64_t)(int64_t)Dir * stepm, dest += pitch)
+        Row::Fill(dest, source[Dir * (int)(acc >> 40)], width);
 }
 
 // A texel that covers rows: its colour stored down `rows` rows.
@@ -293,7 +291,9 @@ static void DrawPost(int x, int width, int half, const byte *texels)
     byte *dest = vbuf + top * pitch + x;
     if (half < 64)
     {
-        ScaleRows<-1>(dest, pitch, bottom - top + 1, width, acc, 32 * m, texels + 63);
+        WithRowKind(width, [&]<typename Row>() {
+            StepRows<Row, -1>(dest, pitch, bottom - top + 1, width, acc, 32 * m, texels + 63);
+        });
         return;
     }
     // Two rows or more a texel: texel 63 - q covers the rows whose distance
@@ -1072,24 +1072,25 @@ void DrawSpriteColumn(const byte *page, int32_t post, int x0, int x1,
     const ptrdiff_t pitch = vbufPitch;
     const int bottomlimit = viewheight;
     const int width = x1 - x0;
-    for (;; post += 6)
-    {
-        const int end = SpriteWord(page, post) >> 1;
-        if (end == 0)
-            return;
-        const int start = SpriteWord(page, post + 4) >> 1;
-        int top = ((start * pixheight) >> 6) + upperedge;
-        int bottom = ((end * pixheight) >> 6) + upperedge;
-        if (top < 0)
-            top = 0;
-        if (bottom > bottomlimit)
-            bottom = bottomlimit;
-        if (top >= bottom)
-            continue;
-        const uint64_t acc = (uint64_t)(64 * (top - upperedge) + 63) * m;
-        const byte *source = page + (int16_t)SpriteWord(page, post + 2);
-        ScaleRows<1>(column + top * pitch, pitch, bottom - top, width, acc, 64 * m, source);
-    }
+    const uint64_t stepm = 64 * m;
+    WithRowKind(width, [&]<typename Row>() {
+        for (;; post += 6)
+        {
+            const int end = SpriteWord(page, post) >> 1;
+            if (end == 0)
+                return;
+            const int start = SpriteWord(page, post + 4) >> 1;
+            int top = ((start * pixheight) >> 6) + upperedge;
+            int bottom = ((end * pixheight) >> 6) + upperedge;
+            if (top < 0)
+                top = 0;
+            if (bottom > bottomlimit)
+                bottom = bottomlimit;
+            const uint64_t acc = (uint64_t)(64 * (top - upperedge) + 63) * m;
+            StepRows<Row, 1>(column + top * pitch, pitch, bottom - top, width, acc, stepm,
+                             page + (int16_t)SpriteWord(page, post + 2));
+        }
+    });
 }
 
 // Draws a sprite `scale` * 2 pixels square centred on column xcenter and on
