@@ -37,14 +37,15 @@ void WriteFile(const std::string &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A WAV of `seconds` of a 500 Hz sine at half scale (left) and silence (other channels).
-std::string Wav(int rate, int bits, int channels, double seconds)
+// A WAV of `seconds` of a 500 Hz sine at `amplitude` (half scale unless given; left) and
+// silence (other channels).
+std::string Wav(int rate, int bits, int channels, double seconds, double amplitude = 0.5)
 {
     int frames = (int)(rate * seconds), bytes = bits / 8;
     std::string data;
     for (int i = 0; i < frames; i++)
         for (int c = 0; c < channels; c++) {
-            double v = c == 0 ? 0.5 * std::sin(2 * M_PI * 500 * i / rate) * channels : 0.0;
+            double v = c == 0 ? amplitude * std::sin(2 * M_PI * 500 * i / rate) * channels : 0.0;
             if (bits == 8)
                 data += (char)(uint8_t)std::lround(128 + 127 * v);
             else
@@ -296,7 +297,8 @@ TEST(ContentImport, WavAndMidiTakeThePlaceOfTheSources)
     DataSet plain, modded;
     CT_MakeRecordings(plain, dir);
     CT_MakeSongs(plain, dir);
-    WriteFile(dir + "/sounds/pistol.wav", Wav(44100, 16, 2, 0.3));
+    // At the house level (-19 dB RMS), which the recording check asks of every recording.
+    WriteFile(dir + "/sounds/pistol.wav", Wav(44100, 16, 2, 0.3, 0.16));
     std::string t;
     for (int i = 0; i < 8; i++)
         t += Ev(0, {0x90, 60 + i, 100}) + Ev(96, {0x80, 60 + i, 0});

@@ -571,3 +571,96 @@ bool AU_CompileSong(const std::string &text, const std::string &file, const AuBa
     }
     return true;
 }
+
+namespace {
+
+// The music channel (1-8) and whether it is the carrier, of an operator register offset.
+bool OperatorOf(int offset, int &channel, bool &carrier)
+{
+    for (int c = 1; c <= AU_MUSIC_CHANNELS; c++)
+        for (bool car : {false, true})
+            if (offset == (car ? AU_CarOffset(c) : auModOffset[(std::size_t)c])) {
+                channel = c;
+                carrier = car;
+                return true;
+            }
+    return false;
+}
+
+} // namespace
+
+void AU_AttenuateSong(Song &song, int steps)
+{
+    if (steps <= 0)
+        return;
+    bool additive[AU_MUSIC_CHANNELS + 1] = {};
+    for (std::size_t i = 0; i < song.events.size(); i++) {
+        MusicEvent &e = song.events[i];
+        if (e.reg >= 0xC1 && e.reg <= 0xC0 + AU_MUSIC_CHANNELS)
+            additive[e.reg - 0xC0] = e.val & 1;
+        int channel = 0;
+        bool carrier = false;
+        if (e.reg < 0x40 || e.reg > 0x55 || !OperatorOf(e.reg - 0x40, channel, carrier))
+            continue;
+        // A patch is written levels first, connection last, all at one tick: a modulator's
+        // level belongs to the connection written with it.
+        bool both = additive[channel];
+        for (std::size_t k = i; k < song.events.size(); k++) {
+            if (song.events[k].reg == 0xC0 + channel) {
+                both = song.events[k].val & 1;
+                break;
+            }
+            if (song.events[k].delay)
+                break;
+        }
+        if (carrier || both)
+            e.val = AU_Attenuate(e.val, steps);
+    }
+}
+
+std::vector<std::string> AU_SongToneFaults(const Song &song)
+{
+    static constexpr double multiple[16] = {0.5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 12, 12, 15, 15};
+    std::vector<std::string> faults;
+    uint8_t r20[2][AU_MUSIC_CHANNELS + 1] = {}, rC0[AU_MUSIC_CHANNELS + 1] = {}, rA0[AU_MUSIC_CHANNELS + 1] = {};
+    std::set<std::string> told;
+    uint32_t tick = 0;
+    for (const MusicEvent &e : song.events) {
+        int channel = 0;
+        bool carrier = false;
+        if (e.reg >= 0x20 && e.reg <= 0x35 && OperatorOf(e.reg - 0x20, channel, carrier))
+            r20[carrier][channel] = e.val;
+        else if (e.reg >= 0xC1 && e.reg <= 0xC0 + AU_MUSIC_CHANNELS)
+            rC0[e.reg - 0xC0] = e.val;
+        else if (e.reg >= 0xA1 && e.reg <= 0xA0 + AU_MUSIC_CHANNELS)
+            rA0[e.reg - 0xA0] = e.val;
+        else if (e.reg >= 0xB1 && e.reg <= 0xB0 + AU_MUSIC_CHANNELS && (e.val & 0x20)) {
+            const int c = e.reg - 0xB0;
+            const double hz = AU_PitchHz(rA0[c] | (e.val & 3) << 8, e.val >> 2 & 7);
+            char at[64];
+            std::snprintf(at, sizeof at, "channel %d at %.1f s", c, tick / (double)AU_TICKRATE);
+            auto tell = [&](const std::string &what) {
+                std::string key = what + std::to_string(c);
+                if (told.insert(key).second)
+                    faults.push_back(at + (": " + what));
+            };
+            // Struck patches (drums, bells) die away: only a note held at its level is a
+            // steady tone.
+            if (!(r20[1][c] & 0x20))
+                continue;
+            if ((rC0[c] >> 1 & 7) == 7)
+                tell("a held patch with feedback 7 (its modulator whistles; at most 6)");
+            for (bool car : {false, true}) {
+                double partial = hz * multiple[r20[car][c] & 15];
+                if ((car || (rC0[c] & 1)) && partial > 10000) {
+                    char what[96];
+                    std::snprintf(what, sizeof what, "the %s of a held patch sounds %.0f Hz (multiplier %d of a %.0f Hz note), above 10 kHz",
+                                  car ? "carrier" : "modulator", partial, r20[car][c] & 15, hz);
+                    tell(what);
+                }
+            }
+        }
+        tick += e.delay;
+    }
+    return faults;
+}

@@ -75,3 +75,16 @@ Song AU_FinishSong(std::vector<AuTimedWrite> writes, uint32_t length);
 // a note on (bit c for channel c).
 uint32_t AU_SongTicks(const Song &song);
 unsigned AU_SongChannels(const Song &song);
+
+// The whole song `steps` of 0.75 dB softer: every carrier's level (and the modulator's on a
+// channel that sounds both) raised by that many steps, at most to 63. Works on any finished
+// song, from the notation or a MIDI file; the timbre stays, since the modulators of FM
+// channels keep their levels.
+void AU_AttenuateSong(Song &song, int steps);
+
+// Tones a song makes that no note asks for: a sustained patch (one that holds its notes)
+// with feedback 7, whose modulator turns to noise and whistles, and an operator of a
+// sustained patch that sounds a multiple of the note above 10 kHz (aliasing in the chip).
+// Struck patches that die away (drums, cymbals) may do both. One message per patch and
+// channel, with the first note that shows it.
+std::vector<std::string> AU_SongToneFaults(const Song &song);

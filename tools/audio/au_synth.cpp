@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "audio/au_level.h"
 #include "audio/au_wav.h"
 
 namespace {
@@ -26,24 +27,6 @@ struct Noise {
     }
 };
 
-// State-variable filter: low, band and high outputs of one resonant stage.
-struct Svf {
-    double low = 0, band = 0;
-    double Band(double in, double hz, double q)
-    {
-        double f = 2 * std::sin(PI * std::min(hz, FS * 0.22) / FS);
-        low += f * band;
-        double high = in - low - band / q;
-        band += f * high;
-        return band;
-    }
-    double Low(double in, double hz, double q)
-    {
-        Band(in, hz, q);
-        return low;
-    }
-};
-
 int Samples(double seconds) { return (int)std::lround(seconds * FS); }
 double Env(double t, double attack, double decay) { return (t < attack ? t / attack : std::exp(-(t - attack) * decay)); }
 
@@ -55,21 +38,39 @@ void Add(Buffer &b, int at, const Buffer &src, double gain = 1.0)
         b[(std::size_t)at + i] += src[i] * gain;
 }
 
-// A gunshot: a crack of filtered noise falling in brightness, a body thump, and a room tail.
-Buffer Shot(uint32_t seed, double seconds, double bright, double decay, double thumpHz, double thump, double room)
+// A gunshot in three layers that start on the first sample: the crack (bright noise of a
+// few milliseconds, with the room's first reflections a little after it), the body (a
+// thump falling in pitch with low noise, the weapon's weight) and the room tail (dull noise
+// dying away). A touch of saturation gives the grit of a close shot.
+struct Gun {
+    uint32_t seed;
+    double seconds;                 // length of the recording
+    double crackHz, crackDecay;     // brightness of the crack (its high-pass) and its decay, 1/s
+    double bodyHz, body, bodyDecay; // the thump's pitch at the start, level and decay
+    double rumble;                  // low noise under the thump
+    double room, roomHz, roomDecay; // the tail's level, colour and decay
+    double drive;                   // saturation: 1 clean, more is harder
+};
+Buffer Shot(const Gun &g)
 {
-    Buffer b((std::size_t)Samples(seconds));
-    Noise n(seed);
-    Svf crack, tail;
+    Buffer b((std::size_t)Samples(g.seconds));
+    Noise n(g.seed);
+    AuSvf crack, low, tail;
+    Buffer dry(b.size());
     double ph = 0;
     for (std::size_t i = 0; i < b.size(); i++) {
         double t = i / FS;
         double w = n.Next();
-        double c = crack.Low(w, bright * std::exp(-t * 9) + 300, 0.8) * Env(t, 0.0008, decay);
-        ph += 2 * PI * thumpHz * (1.0 - 0.5 * std::min(1.0, t * 8)) / FS;
-        double body = std::sin(ph) * thump * Env(t, 0.001, decay * 0.6);
-        double r = tail.Band(w, 900, 1.5) * room * Env(t, 0.02, 7);
-        b[i] = c + body + r;
+        dry[i] = crack.High(w, g.crackHz, 0.7) * std::exp(-t * g.crackDecay);
+        double c = dry[i];
+        for (auto [delay, gain] : {std::pair{0.011, 0.45}, {0.019, 0.3}, {0.029, 0.2}})
+            if (t >= delay)
+                c += dry[i - (std::size_t)Samples(delay)] * gain;
+        ph += 2 * PI * g.bodyHz * (0.5 + 0.5 * std::exp(-t * 60)) / FS;
+        double env = std::min(1.0, t / 0.0006) * std::exp(-t * g.bodyDecay);
+        double body = (std::sin(ph) * g.body + low.Low(w, 500, 0.8) * g.rumble) * env;
+        double room = tail.Band(w, g.roomHz, 0.9) * g.room * std::min(1.0, t / 0.004) * std::exp(-t * g.roomDecay);
+        b[i] = std::tanh((c + body + room) * g.drive) / g.drive;
     }
     return b;
 }
@@ -81,7 +82,7 @@ Buffer Cry(uint32_t seed, double seconds, double pitch0, double pitch1, Vowel a,
 {
     Buffer out((std::size_t)Samples(seconds));
     Noise n(seed);
-    Svf r1, r2, r3;
+    AuSvf r1, r2, r3;
     double ph = 0;
     for (std::size_t i = 0; i < out.size(); i++) {
         double u = (double)i / out.size(), t = i / FS;
@@ -118,7 +119,7 @@ Buffer Rumble(uint32_t seed, double seconds, double hz, double wobble, double fa
 {
     Buffer b((std::size_t)Samples(seconds));
     Noise n(seed);
-    Svf f, g;
+    AuSvf f, g;
     for (std::size_t i = 0; i < b.size(); i++) {
         double t = i / FS, u = (double)i / b.size();
         double am = 0.6 + 0.4 * std::sin(2 * PI * wobble * t + 2 * std::sin(2 * PI * 1.7 * t));
@@ -132,7 +133,7 @@ Buffer Thud(uint32_t seed, double seconds, double hz, double decay)
 {
     Buffer b((std::size_t)Samples(seconds));
     Noise n(seed);
-    Svf f;
+    AuSvf f;
     double ph = 0;
     for (std::size_t i = 0; i < b.size(); i++) {
         double t = i / FS;
@@ -171,18 +172,29 @@ Buffer Bubbles(uint32_t seed, double seconds)
 const std::map<std::string, std::function<Buffer()>> &Recipes()
 {
     static const std::map<std::string, std::function<Buffer()>> r = {
-        {"pistol", [] { return Shot(5, 0.42, 3800, 28, 110, 0.6, 0.35); }},
-        {"machinegun", [] { return Shot(4, 0.26, 4800, 36, 95, 0.5, 0.25); }},
-        {"chaingun", [] { return Shot(6, 0.2, 5200, 45, 80, 0.7, 0.2); }},
-        {"enemy-gun", [] { return Shot(21, 0.45, 2600, 24, 120, 0.45, 0.45); }},
+        // Gun fields: seed, seconds, crack Hz and decay, thump Hz, level and decay, rumble,
+        // room level, colour and decay, drive. The automatic weapons say all in their first
+        // 80 ms: held fire cuts each shot off with the next (chain gun every 86 ms).
+        {"pistol", [] { return Shot({5, 0.40, 1500, 110, 170, 0.9, 28, 0.5, 0.30, 800, 9, 2.0}); }},
+        {"machinegun", [] { return Shot({4, 0.22, 1900, 140, 135, 0.8, 38, 0.6, 0.20, 1100, 22, 2.5}); }},
+        {"chaingun", [] {
+             // A harder, higher crack with the mechanism's clack just after it.
+             Buffer b = Shot({6, 0.16, 2300, 170, 105, 1.0, 50, 0.7, 0.15, 1400, 32, 3.0});
+             Add(b, Samples(0.012), Ring(0.05, {1730, 2410}, 90), 0.25);
+             return b;
+         }},
+        {"enemy-gun", [] { return Shot({21, 0.45, 900, 80, 150, 0.7, 24, 0.6, 0.40, 650, 7, 1.6}); }},
         {"ss-gun", [] {
-             Buffer b = Shot(11, 0.3, 3300, 34, 100, 0.5, 0.3);
-             Add(b, Samples(0.07), Shot(12, 0.25, 3000, 38, 100, 0.4, 0.3), 0.7);
+             // A machine pistol: a burst of three, each a little softer.
+             Buffer b = Shot({11, 0.34, 1200, 120, 125, 0.8, 34, 0.6, 0.28, 900, 11, 2.2});
+             Add(b, Samples(0.065), Shot({12, 0.27, 1200, 120, 120, 0.7, 34, 0.6, 0.25, 900, 11, 2.2}), 0.8);
+             Add(b, Samples(0.13), Shot({13, 0.21, 1200, 120, 115, 0.6, 34, 0.6, 0.25, 900, 11, 2.2}), 0.65);
              return b;
          }},
         {"boss-gun", [] {
-             Buffer b = Shot(10, 0.34, 2400, 22, 60, 1.0, 0.4);
-             Add(b, Samples(0.09), Shot(13, 0.3, 2200, 26, 55, 0.8, 0.4), 0.8);
+             // Twin heavy barrels: deep thumps a beat apart, a big room.
+             Buffer b = Shot({10, 0.45, 700, 60, 75, 1.3, 16, 1.0, 0.45, 500, 6, 2.5});
+             Add(b, Samples(0.09), Shot({14, 0.36, 700, 60, 70, 1.2, 16, 1.0, 0.45, 500, 6, 2.5}), 0.85);
              return b;
          }},
         {"door-open", [] {
@@ -227,7 +239,7 @@ const std::map<std::string, std::function<Buffer()>> &Recipes()
              return b;
          }},
         {"armour-break", [] {
-             Buffer b = Shot(57, 0.6, 3000, 10, 70, 0.8, 0.6);
+             Buffer b = Shot({57, 0.6, 1300, 50, 80, 1.0, 12, 0.8, 0.5, 700, 5, 2.0});
              Add(b, Samples(0.05), Ring(1.3, {287, 459, 731, 1013, 1399}, 3.5), 0.6);
              Add(b, Samples(0.45), Thud(58, 0.5, 45, 9), 0.9);
              return b;
@@ -240,7 +252,19 @@ const std::map<std::string, std::function<Buffer()>> &Recipes()
 
 } // namespace
 
-std::vector<uint8_t> AU_SynthRecording(const std::string &name)
+void AuSvf::Step(double in, double hz, double q)
+{
+    const double g = std::tan(PI * std::clamp(hz, 1.0, FS * 0.45) / FS), k = 1 / std::max(q, 0.1);
+    const double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+    const double v3 = in - ic2;
+    band = a1 * ic1 + a2 * v3;
+    low = ic2 + a2 * ic1 + a3 * v3;
+    high = in - k * band - low;
+    ic1 = 2 * band - ic1;
+    ic2 = 2 * low - ic2;
+}
+
+std::vector<double> AU_SynthRecording(const std::string &name)
 {
     Buffer b;
     auto r = Recipes().find(name);
@@ -254,15 +278,9 @@ std::vector<uint8_t> AU_SynthRecording(const std::string &name)
         double pitch = 140 + h % 160;
         b = Cry(h, 0.6 + (h >> 8) % 5 * 0.1, pitch * 1.2, pitch * 0.7, {750, 1200, 2600}, {450, 800, 2400}, 0.15, 0.3);
     }
-    // Fades of 5 ms, then the loudest sample at half of full scale (-6 dB), which leaves
-    // room for the music and for several sounds at once in the mixer.
-    double peak = 1e-9;
-    for (std::size_t i = 0; i < b.size(); i++) {
-        double edge = std::min({1.0, i / 35.0, (double)(b.size() - 1 - i) / 35.0});
-        b[i] *= edge;
-        peak = std::max(peak, std::abs(b[i]));
-    }
-    for (double &v : b)
-        v *= 0.5 / peak;
-    return AU_Resample(b, AU_DIGIRATE);
+    // A fade-in of half a millisecond (a shot must crack at once) and a fade-out of 5 ms.
+    for (std::size_t i = 0; i < b.size(); i++)
+        b[i] *= std::min({1.0, (i + 1) / 4.0, (double)(b.size() - 1 - i) / 35.0});
+    AU_BringToLevel(b, AU_DIGIRATE);
+    return b;
 }

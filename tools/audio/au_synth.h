@@ -9,6 +9,20 @@
 #include <string>
 #include <vector>
 
-// The recording of that name (see ctRecordings), 8-bit unsigned at 7042 Hz; the same bytes
-// on every build. An unknown name gives a short vowel cry.
-std::vector<uint8_t> AU_SynthRecording(const std::string &name);
+// The recording of that name (see ctRecordings) as samples in -1..1 at 7042 Hz, brought to
+// the house level (audio/au_level.h); the same values on every build. An unknown name
+// gives a short vowel cry. A recipe that blew up keeps its NaN or infinity, for the
+// recording check to refuse.
+std::vector<double> AU_SynthRecording(const std::string &name);
+
+// The synthesiser's resonant filter: a state-variable filter in the trapezoidal
+// (topology-preserving) form, stable at every cut-off and q. The cut-off is held between
+// 1 Hz and 0.45 of the rate, q at 0.1 or more; after Step the three outputs are those of
+// the input just given.
+struct AuSvf {
+    double ic1 = 0, ic2 = 0, low = 0, band = 0, high = 0;
+    void Step(double in, double hz, double q);
+    double Band(double in, double hz, double q) { Step(in, hz, q); return band; }
+    double Low(double in, double hz, double q) { Step(in, hz, q); return low; }
+    double High(double in, double hz, double q) { Step(in, hz, q); return high; }
+};

@@ -2,6 +2,7 @@
 #include "content/ct_dataset.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +11,7 @@
 #include "content/ct_level.h"
 #include "content/ct_sound.h"
 #include "content/ct_texts.h"
+#include "frame/dr_start.h"
 
 namespace {
 
@@ -52,6 +54,14 @@ DataSet BuildFreeDataSet(const std::string &contentDir)
 
     CT_MakeEffects(ds, contentDir);
     CT_MakeRecordings(ds, contentDir);
-    CT_MakeSongs(ds, contentDir);
+    std::vector<CtSongSource> songs = CT_MakeSongs(ds, contentDir);
+    // The mix as the game plays it: a set whose effects drown in the music (or the music
+    // in them) is not written.
+    std::vector<std::string> faults = CT_CheckMix(ds, songs, CT_EffectNames(contentDir));
+    if (!faults.empty()) {
+        for (std::size_t i = 0; i + 1 < faults.size(); i++)
+            std::printf("%s\n", faults[i].c_str());
+        Quit("%s", faults.back().c_str());
+    }
     return ds;
 }

@@ -2,15 +2,20 @@
 // content/music, with the modder's WAV and MIDI files taking the place of built-in sources.
 #include "content/ct_sound.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "audio/au_effects.h"
+#include "audio/au_level.h"
 #include "audio/au_midi.h"
+#include "audio/au_render.h"
 #include "audio/au_song.h"
 #include "audio/au_synth.h"
 #include "audio/au_wav.h"
 #include "frame/dr_start.h"
+#include "sound/kt_sd.h"
 
 namespace {
 
@@ -68,6 +73,8 @@ Song Placeholder(int number)
 
 } // namespace
 
+const double CT_CHIP_GAIN_DB = 20 * std::log10(SD_CHIPGAIN);
+
 const CtRecordingName ctRecordings[CT_RECORDINGS] = {
     {21, "guard-alert"},   {41, "dog-bark"},      {19, "door-close"},    {18, "door-open"},
     {26, "machinegun"},    {24, "pistol"},        {11, "chaingun"},      {51, "ss-alert"},
@@ -106,10 +113,25 @@ void CT_MakeRecordings(DataSet &ds, const std::string &contentDir)
         Recording &rec = ds.recordings[(std::size_t)r];
         rec.sound = ctRecordings[r].sound;
         std::string wav = contentDir + "/sounds/" + ctRecordings[r].name + ".wav", error;
-        if (!std::filesystem::exists(wav))
-            rec.samples = AU_SynthRecording(ctRecordings[r].name);
-        else if (!AU_LoadWav(wav, rec.samples, error))
+        // Checked as the game will play it: the synthesiser's samples before they become
+        // bytes (where a NaN would still show), a WAV's once resampled.
+        std::vector<double> heard;
+        if (!std::filesystem::exists(wav)) {
+            heard = AU_SynthRecording(ctRecordings[r].name);
+            std::vector<double> clean = heard;
+            for (double &v : clean)
+                if (!std::isfinite(v))
+                    v = 0;
+            rec.samples = AU_Resample(clean, AU_DIGIRATE);
+        } else if (!AU_LoadWav(wav, rec.samples, error)) {
             errors.Add(wav, 0, error);
+            continue;
+        } else {
+            for (uint8_t b : rec.samples)
+                heard.push_back((b - 128) / 128.0);
+        }
+        for (const std::string &e : AU_CheckRecording(ctRecordings[r].name, heard, AU_DIGIRATE))
+            errors.Add(std::filesystem::exists(wav) ? wav : "the recording synthesiser", 0, e);
     }
     if (!errors.Empty())
         Fail(errors);
@@ -171,8 +193,101 @@ std::vector<CtSongSource> CT_MakeSongs(DataSet &ds, const std::string &contentDi
             if (AU_CompileSong(text, s.file, bank, song, errors, &info))
                 s.title = info.title;
         }
+        for (const std::string &f : AU_SongToneFaults(song))
+            errors.Add(s.file, 0, "song " + std::to_string(s.number) + ", " + f);
     }
     if (!errors.Empty())
         Fail(errors);
+    for (const CtSongSource &s : sources)
+        CT_LevelSong(ds.songs[(std::size_t)s.number]);
     return sources;
+}
+
+CtLevels CT_SongLevels(const Song &song)
+{
+    double seconds = std::min(AU_SongTicks(song) / (double)AU_TICKRATE, CT_LEVEL_SECONDS);
+    AuLevels l = AU_Measure(AU_RenderSong(song, seconds, CT_LEVEL_RATE), CT_LEVEL_RATE);
+    return {AU_Db(l.rms) + CT_CHIP_GAIN_DB, AU_Db(l.peak) + CT_CHIP_GAIN_DB};
+}
+
+CtLevels CT_EffectLevels(const AdlibSound &effect)
+{
+    AuLevels l = AU_Measure(AU_RenderEffect(effect, CT_LEVEL_RATE), CT_LEVEL_RATE);
+    return {AU_Db(l.rms) + CT_CHIP_GAIN_DB, AU_Db(l.peak) + CT_CHIP_GAIN_DB};
+}
+
+void CT_LevelSong(Song &song)
+{
+    // Measured again after each try: voices whose levels reach the chip's quietest step
+    // and the noise of the drums do not follow the attenuation exactly.
+    const Song source = song;
+    int steps = 0;
+    for (int pass = 0; pass < 3; pass++) {
+        int more = (int)std::lround((CT_SongLevels(song).rms - AU_SONG_RMS_DB) / 0.75);
+        if (more == 0 || steps + more < 0)
+            break;
+        steps += more;
+        song = source;
+        AU_AttenuateSong(song, steps);
+    }
+}
+
+std::vector<std::string> CT_CheckMix(const DataSet &ds, const std::vector<CtSongSource> &songs,
+                                     const std::vector<std::string> &effectNames, CtMixFigures *figures)
+{
+    std::vector<std::string> faults;
+    CtMixFigures f;
+    auto say = [&](const std::string &fmt, const std::string &who, double a, double b) {
+        char buf[240];
+        std::snprintf(buf, sizeof buf, fmt.c_str(), who.c_str(), a, b);
+        faults.push_back(buf);
+    };
+    // The songs the game plays: within the spread, under the effects by the headroom.
+    std::string loudest;
+    for (const CtSongSource &s : songs) {
+        if (std::find(std::begin(ctPlayedSongs), std::end(ctPlayedSongs), s.number) == std::end(ctPlayedSongs))
+            continue;
+        CtLevels l = CT_SongLevels(ds.songs[(std::size_t)s.number]);
+        f.songs.push_back({s.name, l});
+        if (l.rms > AU_EFFECT_RMS_DB - AU_MIN_HEADROOM_DB)
+            say("song %s: %.1f dB RMS, less than the headroom under the effects' %.0f dB", s.name, l.rms, AU_EFFECT_RMS_DB);
+        if (l.peak > f.songPeak) {
+            f.songPeak = l.peak;
+            loudest = s.name;
+        }
+    }
+    // Each within half the spread of the middle song's level, so all lie within the spread.
+    std::vector<double> levels;
+    for (const auto &[name, l] : f.songs)
+        levels.push_back(l.rms);
+    std::sort(levels.begin(), levels.end());
+    const double middle = levels.empty() ? 0 : levels[levels.size() / 2];
+    for (const auto &[name, l] : f.songs)
+        if (std::abs(l.rms - middle) > AU_SONG_SPREAD_DB / 2)
+            say("song %s: %.1f dB RMS, more than 2 dB from the songs' middle level %.1f dB (their spread at most 4 dB)",
+                name, l.rms, middle);
+    // The FM effects the game asks for (priority above the never-requested 5): at the
+    // recordings' level while they sound.
+    for (std::size_t e = 0; e < ds.adlibsounds.size() && e < effectNames.size(); e++) {
+        if (ds.adlibsounds[e].priority <= 5)
+            continue;
+        CtLevels l = CT_EffectLevels(ds.adlibsounds[e]);
+        f.effects.push_back({effectNames[e], l});
+        f.effectPeak = std::max(f.effectPeak, l.peak);
+        if (std::abs(l.rms - AU_EFFECT_RMS_DB) > AU_EFFECT_TOLERANCE_DB)
+            say("FM effect %s: %.1f dB RMS while sounding, outside the house level %.0f dB +/- 3 dB", effectNames[e], l.rms,
+                AU_EFFECT_RMS_DB);
+    }
+    // Effects and music together: the loudest song's peak with a recording's or an FM
+    // effect's on top.
+    auto sum = [](double a, double b) { return AU_Db(std::pow(10, a / 20) + std::pow(10, b / 20)); };
+    for (const Recording &r : ds.recordings)
+        for (uint8_t b : r.samples)
+            f.recordingPeak = std::max(f.recordingPeak, AU_Db(std::abs(b - 128) / 128.0));
+    f.mixPeak = std::max(sum(f.songPeak, f.recordingPeak), sum(f.songPeak, f.effectPeak));
+    if (f.mixPeak > AU_MIX_PEAK_DB)
+        say("song %s: peaks at %.1f dB with an effect on top, over %.0f dB of full scale", loudest, f.mixPeak, AU_MIX_PEAK_DB);
+    if (figures)
+        *figures = f;
+    return faults;
 }

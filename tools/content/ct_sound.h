@@ -41,3 +41,31 @@ std::vector<CtSongSource> CT_MakeSongs(DataSet &ds, const std::string &contentDi
 
 // Names of the effects as effects.txt gives them (for the listening files).
 std::vector<std::string> CT_EffectNames(const std::string &contentDir);
+
+// ---- the mix (the house standard of audio/au_level.h, as the game plays the sounds) ----
+
+// The chip's gain in the game's mix (SD_CHIPGAIN), in dB. The level checks render the
+// chip at a low rate through its table-driven core, whose levels follow the game's.
+extern const double CT_CHIP_GAIN_DB;
+constexpr int CT_LEVEL_RATE = 8000;
+constexpr double CT_LEVEL_SECONDS = 120.0;      // of a song, at most
+
+struct CtLevels {
+    double rms = -120, peak = -120;             // dB of full scale as heard in the game
+};
+CtLevels CT_SongLevels(const Song &song);       // one pass (at most CT_LEVEL_SECONDS)
+CtLevels CT_EffectLevels(const AdlibSound &effect);
+
+// Brings a song to the songs' level (AU_SONG_RMS_DB) by attenuating it; CT_MakeSongs does
+// it to every song of the index, so a new song needs no level of its own.
+void CT_LevelSong(Song &song);
+
+struct CtMixFigures {
+    std::vector<std::pair<std::string, CtLevels>> songs, effects;
+    double songPeak = -120, effectPeak = -120, recordingPeak = -120, mixPeak = -120;
+};
+// The faults of the mix: a played song outside the spread or too close under the effects,
+// an FM effect off the house level, a peak over the limit with effects and music together.
+// The recordings are checked as they are made (CT_MakeRecordings). Fills `figures`.
+std::vector<std::string> CT_CheckMix(const DataSet &ds, const std::vector<CtSongSource> &songs,
+                                     const std::vector<std::string> &effectNames, CtMixFigures *figures = nullptr);
