@@ -269,10 +269,30 @@ void SDL_DropSong()
 // The music hook
 // ---------------------------------------------------------------------------
 
-void SDL_IMFMusicPlayer(void * /*udata*/, byte *stream, int len)
+namespace {
+
+// The chip stage between the chip and the mixer: a DC block (a one-pole high-pass at
+// 10 Hz: the half-sine waves and feedback of some patches sit off the centre line, which
+// clicks when the music stops) and the chip's gain in the mix, saturating at full scale.
+float chipdcin[2], chipdcout[2];
+
+void SDL_ChipStage(int16_t *out, int32_t frames)
 {
-    int32_t frames = len / 4;
-    int16_t *out = (int16_t *)stream;
+    const float r = 1.0f - 2.0f * 3.14159265f * 10.0f / (float)sd_samplerate;
+    for (int32_t i = 0; i < frames * 2; i++)
+    {
+        const int side = i & 1;
+        const float x = out[i];
+        const float y = x - chipdcin[side] + r * chipdcout[side];
+        chipdcin[side] = x;
+        chipdcout[side] = y;
+        out[i] = (int16_t)std::clamp(y * SD_CHIPGAIN, -32768.0f, 32767.0f);
+    }
+}
+
+// Renders `frames` frames of the chip, clocking the players at their ticks.
+void SDL_RenderChip(int16_t *out, int32_t frames)
+{
     for (;;)
     {
         if (numreadysamples)
@@ -300,6 +320,15 @@ void SDL_IMFMusicPlayer(void * /*udata*/, byte *stream, int len)
     }
 }
 
+} // namespace
+
+void SDL_IMFMusicPlayer(void * /*udata*/, byte *stream, int len)
+{
+    int16_t *out = (int16_t *)stream;
+    SDL_RenderChip(out, len / 4);
+    SDL_ChipStage(out, len / 4);
+}
+
 // ---------------------------------------------------------------------------
 // Start-up and shutdown
 // ---------------------------------------------------------------------------
@@ -321,6 +350,7 @@ void SDL_StartSynth(int32_t rate)
     sqHackTime = 0;
     numreadysamples = 0;
     musicchunk = -1;
+    chipdcin[0] = chipdcin[1] = chipdcout[0] = chipdcout[1] = 0;
 
     if (YM3812Init(1, OPL_CLOCK, rate))
     {

@@ -80,6 +80,10 @@ void UpdateSoundLoc();
 // Exposed for the tests and benchmarks, which drive the callback without an
 // audio device; game code does not touch them.
 
+// The chip's gain in the mix (the music and the FM effects; 2 = +6 dB): one channel of the
+// chip alone, as an FM effect plays, peaks at -18 dB of full scale, so effects stand at the
+// recordings' level and the songs are brought down to theirs by the data set's builder.
+constexpr float SD_CHIPGAIN = 2.0f;
 constexpr int SD_MIXCHANNELS = 8;        // 0 and 1 reserved, 2..7 the pool (group 1)
 constexpr int SD_POOLGROUP   = 1;
 
