@@ -35,9 +35,10 @@ asan: deps $(ASAN_BUILD)/CMakeCache.txt
 data: build
 	@if [ -x $(BUILD)/mkdata ]; then $(BUILD)/mkdata --out $(BUILD)/data; else mkdir -p $(BUILD)/data; fi
 
-# Every effect, song and recording of the data set as WAV files in build/listen/.
+# Every effect, song and recording of the data set as WAV files in build/listen-wav/
+# (build/listen is the program itself).
 listen: build
-	$(BUILD)/listen --out $(BUILD)/listen
+	$(BUILD)/listen --out $(BUILD)/listen-wav
 
 play: data
 	@# A window unless ARGS says otherwise; any option of the game may be given.

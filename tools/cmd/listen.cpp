@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/au_level.h"
 #include "audio/au_song.h"
 #include "audio/au_wav.h"
 #include "build/db_dataset.h"
@@ -52,6 +53,18 @@ double PeakDb(const std::vector<int16_t> &s)
     for (int16_t v : s)
         peak = std::max(peak, std::abs((int)v));
     return 20 * std::log10(peak / 32768.0);
+}
+
+// The levels of what was rendered (its left side), as the house standard measures them.
+std::string Figures(const std::vector<int16_t> &s, int channels)
+{
+    std::vector<double> mono;
+    for (std::size_t i = 0; i < s.size(); i += (std::size_t)channels)
+        mono.push_back(s[i] / 32768.0);
+    AuLevels l = AU_Measure(mono, rate);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "rms %6.1f dB  dc %5.2f %%  onset %5.1f ms", AU_Db(l.rms), l.dc * 100, l.onset * 1000);
+    return buf;
 }
 
 bool Save(const std::string &path, const std::vector<int16_t> &frames, int channels)
@@ -174,8 +187,8 @@ int main(int argc, char *argv[])
         std::string file = out + "/effects/" + Name(s, effectNames[(std::size_t)s]);
         if (!Save(file, frames, 2))
             return 1;
-        std::printf("effect %2d %-16s %5.2f s  peak %6.1f dB\n", s, effectNames[(std::size_t)s].c_str(), seconds,
-                    PeakDb(frames));
+        std::printf("effect %2d %-16s %5.2f s  peak %6.1f dB  %s\n", s, effectNames[(std::size_t)s].c_str(), seconds,
+                    PeakDb(frames), Figures(frames, 2).c_str());
         std::fprintf(index, "effects/%-26s FM effect %2d, %.2f s\n", Name(s, effectNames[(std::size_t)s]).c_str(), s, seconds);
     }
     SD_StopSound();
@@ -190,8 +203,8 @@ int main(int argc, char *argv[])
         std::string file = out + "/music/" + Name(song.number, song.name);
         if (!Save(file, frames, 2))
             return 1;
-        std::printf("song   %2d %-16s %5.1f s  peak %6.1f dB  %s\n", song.number, song.name.c_str(), seconds, PeakDb(frames),
-                    song.title.c_str());
+        std::printf("song   %2d %-16s %5.1f s  peak %6.1f dB  %s  %s\n", song.number, song.name.c_str(), seconds,
+                    PeakDb(frames), Figures(frames, 2).c_str(), song.title.c_str());
         std::fprintf(index, "music/%-28s song %2d, %.1f s before it loops: %s\n", Name(song.number, song.name).c_str(),
                      song.number, seconds, song.title.c_str());
     }
@@ -206,8 +219,8 @@ int main(int argc, char *argv[])
         std::string file = out + "/recordings/" + Name(r, ctRecordings[r].name);
         if (!Save(file, mono, 1))
             return 1;
-        std::printf("record %2d %-16s %5.2f s  peak %6.1f dB\n", r, ctRecordings[r].name, (double)length / AU_DIGIRATE,
-                    PeakDb(mono));
+        std::printf("record %2d %-16s %5.2f s  peak %6.1f dB  %s\n", r, ctRecordings[r].name, (double)length / AU_DIGIRATE,
+                    PeakDb(mono), Figures(mono, 1).c_str());
         std::fprintf(index, "recordings/%-23s recording %2d (sound %d), %.2f s\n", Name(r, ctRecordings[r].name).c_str(), r,
                      ctRecordings[r].sound, (double)length / AU_DIGIRATE);
     }
