@@ -41,17 +41,17 @@ inline Bytes SongChunk(std::initializer_list<MusicEvent> events)
     return DB_SongChunk(song);
 }
 
-// A steady sine tone on FM channel 1: modulator silent, carrier at full
-// level with no decay, key on with the given frequency number and block;
-// then a wait longer than any test renders.
-inline Bytes ToneSong(int fnum, int block)
+// A steady sine tone (or another of the chip's waves) on FM channel 1:
+// modulator silent, carrier at full level with no decay, key on with the
+// given frequency number and block; then a wait longer than any test renders.
+inline Bytes ToneSong(int fnum, int block, uint8_t wave = 0)
 {
     return SongChunk({
         {0x21, 0x01, 0}, {0x24, 0x21, 0},          // multiplier 1, carrier sustains
         {0x41, 0x3F, 0}, {0x44, 0x00, 0},          // modulator silent, carrier loudest
         {0x61, 0xF0, 0}, {0x64, 0xF0, 0},          // fastest attack, no decay
         {0x81, 0x00, 0}, {0x84, 0x00, 0},
-        {0xE1, 0x00, 0}, {0xE4, 0x00, 0},          // sine
+        {0xE1, 0x00, 0}, {0xE4, wave, 0},          // sine unless asked
         {0xC1, 0x01, 0},
         {0xA1, (uint8_t)(fnum & 0xFF), 0},
         {0xB1, (uint8_t)(0x20 | (block << 2) | (fnum >> 8)), 65535},

@@ -330,4 +330,32 @@ TEST_F(FmChip, EveryCorePlaysTheFixtureToneAtItsPitchOnBothSides)
     }
 }
 
+TEST_F(FmChip, TheChipStageTakesOutTheDcAndGivesTheChipItsGainInTheMix)
+{
+    // The half-sine wave sits wholly above the centre line: a third of its peak as DC
+    // straight from the chip. After the stage the mean is gone and a channel at full
+    // level peaks at SD_CHIPGAIN times the chip's -18 dB.
+    constexpr int fnum = 580, block = 4;
+    for (uint8_t wave : {0, 1})
+    {
+        SCOPED_TRACE("wave " + std::to_string(wave));
+        YM3812SetCore(OPL_DEFAULT_CORE);
+        Start(Chunks({}, {{TONE_SONG, ToneSong(fnum, block, wave)}}), 44100);
+        SD_SetMusicMode(SM_MODE_ADLIB);
+        SD_StartMusic(STARTMUSIC + TONE_SONG);
+        const std::vector<int16_t> out = Render(44100 * 2);
+        double sum = 0;
+        int peak = 0;
+        for (size_t i = 44100; i < out.size() / 2; i++)
+        {
+            sum += out[i * 2];
+            peak = std::max(peak, std::abs((int)out[i * 2]));
+        }
+        EXPECT_LT(std::abs(sum / 44100 / 32768), 0.005);
+        EXPECT_NEAR(peak, 4096 * SD_CHIPGAIN, 4096 * SD_CHIPGAIN * (wave ? 0.5 : 0.1));
+        SD_Shutdown();
+        CA_Shutdown();
+    }
+}
+
 } // namespace
