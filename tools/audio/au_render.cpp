@@ -15,7 +15,7 @@ constexpr int TICKRATE = 700;
 struct Chip {
     CWemuopl opl;
     int rate;
-    double carry = 0;
+    double carry = 0, dcin = 0, dcout = 0;
     explicit Chip(int r) : opl(r, true, false), rate(r)
     {
         opl.init();
@@ -31,8 +31,14 @@ struct Chip {
         while (n > 0) {
             int k = std::min(n, 256);
             opl.update(buf, k);
-            for (int i = 0; i < k; i++)
-                out.push_back(buf[i] / 32768.0);
+            // The game's chip stage: the same DC block before the mixer.
+            const double r = 1 - 2 * 3.14159265358979323846 * 10 / rate;
+            for (int i = 0; i < k; i++) {
+                double x = buf[i] / 32768.0;
+                dcout = x - dcin + r * dcout;
+                dcin = x;
+                out.push_back(dcout);
+            }
             n -= k;
         }
     }

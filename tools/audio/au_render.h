@@ -1,7 +1,8 @@
 // au_render.h - the chip's sound of the data set's effects and songs, for the level checks:
 // the songs' events and the effects' steps played on an emulated chip of libadplug the way
 // the game's players clock them (700 ticks a second, an effect step every fifth tick),
-// as samples in -1..1 at the chip's own gain (the game's chip stage not applied).
+// as samples in -1..1 through the game's DC block, at the chip's own gain (the game's gain
+// in the mix, SD_CHIPGAIN, not applied).
 #pragma once
 
 #include <vector>
