@@ -18,11 +18,13 @@ while IFS='|' read -r name voice pitch speed bend grit room words; do
     espeak-ng -v "$voice" -p "$pitch" -s "$speed" -a 180 -g 1 -w "$tmp/raw.wav" "$words"
     sox -D "$tmp/raw.wav" "$tmp/trimmed.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
     [ "$bend" = "-" ] && bend="" || bend="bend -f 50 $bend"
-    sox -D "$tmp/trimmed.wav" "$tmp/shout.wav" highpass 160 gain -6 $bend overdrive "$grit" 12 \
+    # The bend lags the words by 15-25 ms of murmur, cut off before the compander lifts it.
+    sox -D "$tmp/trimmed.wav" "$tmp/bent.wav" highpass 160 gain -6 $bend
+    sox -D "$tmp/bent.wav" "$tmp/shout.wav" silence 1 0.0005 3% overdrive "$grit" 12 \
         compand 0.003,0.09 -70,-70,-40,-22,-20,-12,0,-6 -3 -90 0.003 \
         equalizer 2400 1.2q 5 lowpass 3300
     sox -D "$tmp/shout.wav" "$tmp/room.wav" pad 0 0.15 reverb "$room" 40 25 100 8 -4
-    sox -D "$tmp/room.wav" "$tmp/cut.wav" silence 1 0.002 1% reverse silence 1 0.005 0.3% reverse
+    sox -D "$tmp/room.wav" "$tmp/cut.wav" reverse silence 1 0.005 0.3% reverse
     sox -D "$tmp/cut.wav" -r 11025 -b 16 -c 1 "$tmp/norm.wav" highpass 60 norm -6 fade t 0.004 -0 0.06
     # A line that came out louder than the house level goes down to it (RMS -21 dB over the whole line, about -19 dB while it sounds).
     rms=$(sox "$tmp/norm.wav" -n stats 2>&1 | awk '/RMS lev dB/ {print $4}')
