@@ -242,7 +242,6 @@ TEST_F(GraphicsFile, DamagedChunksStayUncached)
         {"negative expanded length", 1, [](DB_GraphicsFiles &f) { Poke32(f.vgagraph, HeaderPos(f.vgahead, 1), 0xFFFFFF00u); }},
         {"length its bits cannot hold", 1, [](DB_GraphicsFiles &f) { Poke32(f.vgagraph, HeaderPos(f.vgahead, 1), 0x7FFFFFFF); }},
         {"position after the next chunk", 4, [](DB_GraphicsFiles &f) { PokeHeader(f.vgahead, 4, HeaderPos(f.vgahead, 6) + 1); }},
-        {"next position past the file", 143, [](DB_GraphicsFiles &f) { PokeHeader(f.vgahead, 149, (uint32_t)f.vgagraph.size() + 1); }},
         {"no present chunk after it", 143, [](DB_GraphicsFiles &f) { PokeHeader(f.vgahead, 149, 0xFFFFFF); }},
         {"shorter than its length field", 4, [](DB_GraphicsFiles &f) { PokeHeader(f.vgahead, 4, HeaderPos(f.vgahead, 6) - 3); }},
         {"tiles too short for 4608 bytes", STARTTILE8, [](DB_GraphicsFiles &f) { PokeHeader(f.vgahead, STARTTILE8, HeaderPos(f.vgahead, 143) - 10); }},
@@ -264,6 +263,49 @@ TEST_F(GraphicsFile, DamagedChunksStayUncached)
     WriteGraphics(files);
     CAL_SetupGrFile();
     EXPECT_EQ(QuitMessage([] { CA_CacheGrChunk(1); }), "length or dest is null!");
+}
+
+// A data file cut short, anywhere, or a header naming bytes it does not hold:
+// the pictures, fonts and texts past the cut would all be missing, so the
+// start-up refuses the file. Absent chunks stay absent.
+TEST_F(GraphicsFile, DataPastTheEndOfTheFileEndsTheStartUp)
+{
+    const DB_GraphicsFiles good = DB_BuildGraphicsFiles(SampleChunks(), NUMGRSTARTS);
+    const size_t size = good.vgagraph.size();
+    for (int percent : {1, 10, 50, 90, 99})
+    {
+        DB_GraphicsFiles files = good;
+        files.vgagraph.resize(size * percent / 100);
+        WriteGraphics(files);
+        EXPECT_EQ(QuitMessage(CAL_SetupGrFile), "vgagraph.av4 is damaged!") << percent << "%";
+        CA_Shutdown();
+    }
+    struct Case
+    {
+        const char *what;
+        int entry;
+        uint32_t pos;
+    };
+    const Case cases[] = {
+        {"one byte short", NUMGRSTARTS - 1, (uint32_t)size + 1},
+        {"a chunk starting past the end", 143, (uint32_t)size + 100},
+        {"the picture table past the end", 0, 0xFFFFFE},
+    };
+    for (const Case &c : cases)
+    {
+        DB_GraphicsFiles files = good;
+        PokeHeader(files.vgahead, c.entry, c.pos);
+        WriteGraphics(files);
+        EXPECT_EQ(QuitMessage(CAL_SetupGrFile), "vgagraph.av4 is damaged!") << c.what;
+        CA_Shutdown();
+    }
+
+    // Trailing bytes after the end mark do no harm.
+    DB_GraphicsFiles longer = good;
+    longer.vgagraph.resize(size + 10, 0);
+    WriteGraphics(longer);
+    EXPECT_EQ(QuitMessage(CAL_SetupGrFile), "");
+    CA_Shutdown();
 }
 
 TEST_F(GraphicsFile, DamagedOrMissingFilesEndWithAMessageNamingTheFile)

@@ -560,6 +560,16 @@ void CAL_SetupGrFile()
     grhandle = CAL_OpenOrQuit(vgagraphname);
     vgagraphsize = CAL_FileSize(grhandle);
 
+    // A position past the end means the file was cut short (or the header
+    // belongs to another one): what lies beyond, pictures, fonts and texts,
+    // would all be missing. Positions out of order only make their chunk
+    // absent.
+    if (vgagraphsize < 0)
+        CAL_Damaged(vgagraphname);
+    for (int32_t i = 0; i < NUMGRSTARTS; i++)
+        if (grstarts[i] > vgagraphsize)
+            CAL_Damaged(vgagraphname);
+
     // The picture table. Without the whole of it no picture, font or status
     // bar can be placed, so the data set cannot be used.
     byte raw[NUMPICS * 4] = {};
