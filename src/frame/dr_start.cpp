@@ -60,6 +60,7 @@ char     demoname[13]        = "DEMO?.";
 void (*QuitHook)(const char *message) = nullptr;
 
 static const int defaultSampleRate = 44100;
+static const int MIN_SAMPLERATE = 8000;
 
 // ---------------------------------------------------------------------------
 // Option parsing
@@ -234,10 +235,17 @@ void CheckParameters(int argc, char *argv[])
             if (const char *v = needArg(i, "The samplerate option is missing the rate argument!"))
             {
                 param_samplerate = atoi(v);
-                // The derived buffer size divides by 44100 / rate.
+                // The derived buffer size divides by 44100 / rate. Far below
+                // the lowest rate of real devices the chip's warm-up alone
+                // takes minutes and the 700 Hz music clock has no samples.
                 if (param_samplerate <= 0)
                 {
                     printf("The samplerate option must be positive!\n");
+                    hasError = true;
+                }
+                else if (param_samplerate < MIN_SAMPLERATE)
+                {
+                    printf("The samplerate option must be at least %i!\n", MIN_SAMPLERATE);
                     hasError = true;
                 }
             }
@@ -246,7 +254,14 @@ void CheckParameters(int argc, char *argv[])
         {
             audioBufferGiven = true;
             if (const char *v = needArg(i, "The audiobuffer option is missing the size argument!"))
+            {
                 param_audiobuffer = atoi(v);
+                if (param_audiobuffer <= 0)
+                {
+                    printf("The audiobuffer option must be positive!\n");
+                    hasError = true;
+                }
+            }
         }
         else if (!strcmp(arg, "--mission"))
         {

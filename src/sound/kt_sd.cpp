@@ -374,11 +374,25 @@ void SDL_StartSynth(int32_t rate)
     SD_Started = true;
 }
 
+// The mixer damages its heap with a buffer that is no power of two (the
+// derived 2048 / (44100 / 8000) is 409, and any --audiobuffer may be): the
+// device gets the largest power of two not above the size asked for. It
+// holds at most a quarter second of sound, which every effect and the
+// shutdown would otherwise wait for.
+int32_t SDL_DeviceBufferSize(int32_t asked, int32_t rate)
+{
+    const int32_t most = std::max<int32_t>(1, std::min(asked, rate / 4));
+    int32_t size = 1;
+    while (size * 2 <= most)
+        size *= 2;
+    return size;
+}
+
 void SD_Startup()
 {
     if (SD_Started)
         return;
-    if (Mix_OpenAudio(param_samplerate, AUDIO_S16SYS, 2, param_audiobuffer) < 0)
+    if (Mix_OpenAudio(param_samplerate, AUDIO_S16SYS, 2, SDL_DeviceBufferSize(param_audiobuffer, param_samplerate)) < 0)
     {
         printf("Unable to open audio: %s\n", Mix_GetError());
         fflush(stdout);

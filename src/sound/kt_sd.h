@@ -130,6 +130,10 @@ int  SD_GetChannelForDigi(int which);
 int32_t SDL_ConvertedLength(longword length, int32_t rate);
 int16_t SDL_GetSample(float p, const byte *samples, int32_t length);
 
+// The buffer size SD_Startup gives the mixer for the one asked for: the
+// largest power of two not above it nor above a quarter second at `rate`.
+int32_t SDL_DeviceBufferSize(int32_t asked, int32_t rate);
+
 // The mixer's music hook: renders the FM chip and runs the 700 Hz clock.
 void SDL_IMFMusicPlayer(void *udata, byte *stream, int len);
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 
 static std::string ReadAll(int fd)
@@ -37,10 +38,26 @@ static bool HoldsOpen(pid_t pid, const std::string &name)
     return false;
 }
 
-// Runs the program; with `quitWhenOpen`, sends it SIGTERM once it holds that file open.
+static int64_t NowMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+// What to send the running program, and when.
+struct Interrupt
+{
+    std::string whenOpen;       // SIGTERM once it holds this file open
+    int afterMs = -1;           // or this signal after this many milliseconds
+    int signal = SIGTERM;
+    int *exitMs = nullptr;      // receives the time from the signal to the end
+};
+
+// Runs the program, interrupting it as asked.
 static ProgramResult Run(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
                          int timeoutSeconds, const std::vector<std::pair<std::string, std::string>> &env,
-                         const std::string &quitWhenOpen)
+                         const Interrupt &interrupt)
 {
     ProgramResult result;
     char outName[] = "/tmp/drosout.XXXXXX", errName[] = "/tmp/droserr.XXXXXX";
@@ -71,19 +88,30 @@ static ProgramResult Run(const std::string &program, const std::vector<std::stri
         _exit(127);
     }
     int status = 0;
-    if (pid > 0 && !quitWhenOpen.empty())
+    int64_t sentAt = -1;
+    if (pid > 0 && !interrupt.whenOpen.empty())
     {
         // The child ends by its alarm should it never get there.
         bool sent = false;
         while (waitpid(pid, &status, WNOHANG) == 0)
         {
-            if (!sent && HoldsOpen(pid, quitWhenOpen))
+            if (!sent && HoldsOpen(pid, interrupt.whenOpen))
                 sent = kill(pid, SIGTERM) == 0;
             usleep(20000);
         }
     }
     else
+    {
+        if (pid > 0 && interrupt.afterMs >= 0)
+        {
+            usleep((useconds_t)interrupt.afterMs * 1000);
+            sentAt = NowMs();
+            kill(pid, interrupt.signal);
+        }
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }
+    if (interrupt.exitMs)
+        *interrupt.exitMs = sentAt < 0 ? -1 : (int)(NowMs() - sentAt);
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
@@ -100,20 +128,28 @@ static ProgramResult Run(const std::string &program, const std::vector<std::stri
 ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
                          int timeoutSeconds, const std::vector<std::pair<std::string, std::string>> &env)
 {
-    return Run(program, args, cwd, timeoutSeconds, env, "");
+    return Run(program, args, cwd, timeoutSeconds, env, {});
 }
 
 ProgramResult RunProgramUntilOpen(const std::string &program, const std::vector<std::string> &args,
                                   const std::string &cwd, const std::string &openFile, int timeoutSeconds,
                                   const std::vector<std::pair<std::string, std::string>> &env)
 {
-    return Run(program, args, cwd, timeoutSeconds, env, openFile);
+    return Run(program, args, cwd, timeoutSeconds, env, {.whenOpen = openFile});
 }
 
 ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd, int timeoutSeconds,
                       const std::vector<std::pair<std::string, std::string>> &env)
 {
     return RunProgram(DROS_GAME_BINARY, args, cwd, timeoutSeconds, env);
+}
+
+ProgramResult RunGameSignalled(const std::vector<std::string> &args, const std::string &cwd,
+                               int delayMs, int signal, int *exitMs, int timeoutSeconds,
+                               const std::vector<std::pair<std::string, std::string>> &env)
+{
+    return Run(DROS_GAME_BINARY, args, cwd, timeoutSeconds, env,
+               {.afterMs = delayMs, .signal = signal, .exitMs = exitMs});
 }
 
 ProgramResult RunScriptedGame(const std::string &scriptFile, const std::string &reportFile,

@@ -19,6 +19,13 @@ ProgramResult RunGame(const std::vector<std::string> &args, const std::string &c
                       int timeoutSeconds = 30,
                       const std::vector<std::pair<std::string, std::string>> &env = {});
 
+// Runs the game like RunGame, sends it `signal` after `delayMs` and waits for
+// its end; `exitMs` (if given) receives the milliseconds from the signal to
+// the end.
+ProgramResult RunGameSignalled(const std::vector<std::string> &args, const std::string &cwd,
+                               int delayMs, int signal, int *exitMs = nullptr, int timeoutSeconds = 30,
+                               const std::vector<std::pair<std::string, std::string>> &env = {});
+
 // Scripted input for end-to-end tests. The shipped game takes no test-only
 // options; dros4sdl_scripted (tests/scripted/scripted_main.cpp) is the same
 // program with a file of key events installed in the input layer before the
