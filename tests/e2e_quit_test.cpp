@@ -55,3 +55,16 @@ TEST(QuitProgram, SoundSetUpsOfEveryAcceptedRateAndBufferStartAndStop)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QuitProgram, SigtermEndsTheAttractLoopAndTheGame)
+{
+    ExpectQuitOnSignal({}, 2000, "the attract loop");
+    ExpectQuitOnSignal({"--nowait"}, 1000, "the menu");
+    ExpectQuitOnSignal({"--keplevel", "0", "--nowait"}, 3000, "the play loop");
+    // Each frame of play then waits 800 seconds.
+    ExpectQuitOnSignal({"--keplevel", "0", "--nowait", "--extravbls", "100000"}, 3000, "a long frame delay");
+}
+
+} // namespace

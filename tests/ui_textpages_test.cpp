@@ -4,7 +4,9 @@
 // must end cleanly.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <string>
 
 #include "build/db_synthetic.h"
@@ -213,6 +215,27 @@ TEST_P(Damaged, EndsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(TextPages, Damaged, ::testing::ValuesIn(damagedArticles));
+
+// A timed picture waits at most 65535 tics, a quarter of an hour, with no way
+// out but a key: a key pressed during the wait ends it.
+TEST_F(TextPages, AKeyEndsATimedPicturesWait)
+{
+    Start("^P\n^T 16,16,12,65535\nwords\n^E");
+    std::thread presser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.state = SDL_PRESSED;
+        key.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&key);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    PageLayout(true);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    presser.join();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 1200);
+    EXPECT_TRUE(layoutdone);
+}
 
 struct FatalCase
 {

@@ -99,7 +99,7 @@ void CalcTics()
         // In 64 bits: the tic count times 100 leaves 32 bits after a few days.
         const int64_t wait = ((int64_t)lasttimecount * 100 + 100) / 7 - (int64_t)ms;
         if (wait > 0)
-            SDL_Delay((Uint32)wait);
+            IN_Delay((Uint32)wait);
         tics = 1;
     }
     lasttimecount += tics;

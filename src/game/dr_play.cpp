@@ -332,7 +332,7 @@ static void DemoTiming()
         return;
     int64_t wait = ((int64_t)lasttimecount * 100) / 7 - (int64_t)SDL_GetTicks();
     if (wait > 0)
-        SDL_Delay((Uint32)wait);
+        IN_Delay((Uint32)wait);
     else if (wait < -8)
         lasttimecount = GetTimeCount();
     tics = DEMO_TICS;
@@ -747,11 +747,11 @@ void PlayLoop()
 
         if (singlestep)
         {
-            SDL_Delay((Uint32)singlestep * 8);
+            IN_Delay((Uint32)singlestep * 8);
             lasttimecount = GetTimeCount();
         }
         if (extravbls)
-            SDL_Delay((Uint32)extravbls * 8);
+            IN_Delay((Uint32)extravbls * 8);
 
         if (demoplayback && IN_CheckAck())
         {

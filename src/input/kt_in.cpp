@@ -9,6 +9,7 @@
 #include "video/kt_vl.h"
 #include "video/kt_vh.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -221,6 +222,28 @@ void IN_ProcessEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         processEvent(&event);
+}
+
+void IN_CheckQuit()
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUITMASK) > 0)
+        processEvent(&event);
+}
+
+void IN_Delay(uint32_t ms)
+{
+    constexpr uint32_t SLICE = 50;
+    const uint32_t start = SDL_GetTicks();
+    for (;;)
+    {
+        IN_CheckQuit();
+        const uint32_t passed = SDL_GetTicks() - start;
+        if (passed >= ms)
+            return;
+        SDL_Delay(std::min(ms - passed, SLICE));
+    }
 }
 
 static bool ScriptEventsLeft();

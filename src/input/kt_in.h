@@ -105,6 +105,15 @@ void IN_WaitAndProcessEvents();
 void processEvent(SDL_Event *event);
 void IN_ClearKeysDown();
 
+// A quit request (the window's close button, or SIGTERM, which SDL turns into
+// the same event) ends the program through Quit, the normal way out. Waits
+// that take no input check for one; every other event stays queued for the
+// code that reads it.
+void IN_CheckQuit();
+// SDL_Delay in slices of at most 50 ms, checking for a quit request between
+// them, so that no wait outlives the request by more than a slice.
+void IN_Delay(uint32_t ms);
+
 // True while the key is held; codes outside 0..322 are never held.
 inline bool IN_KeyDown(int code)
 {

@@ -19,6 +19,7 @@
 
 #include "data/kt_ca.h"
 #include "frame/dr_start.h"
+#include "input/kt_in.h"
 #include "sound/kt_opl.h"
 
 bool    SD_Started;
@@ -484,7 +485,7 @@ bool SD_SetMusicMode(SMMode mode)
 {
     SD_FadeOutMusic();
     while (SD_MusicPlaying())
-        SDL_Delay(5);
+        IN_Delay(5);
 
     bool result;
     switch (mode)
@@ -599,7 +600,7 @@ void SD_StopEffectPlayer()
 void SD_WaitSoundDone()
 {
     while (SD_SoundPlaying())
-        SDL_Delay(5);
+        IN_Delay(5);
 }
 
 // ---------------------------------------------------------------------------

@@ -104,7 +104,7 @@ void Write(int x, int y, const char *text)
 
 void RK_Breathe()
 {
-    SDL_Delay(5);
+    IN_Delay(5);
     const int32_t now = Now();
     if (now - lastBreathTime > breathWait)
     {
@@ -236,7 +236,7 @@ static bool CountRatio(int row, int32_t ratio, int32_t &shownbonus)
     }
     if (ratio >= 100)
     {
-        SDL_Delay(240);
+        IN_Delay(240);
         SD_StopSound();
         shownbonus += PERCENT100AMT;
         WriteRightAligned(36, 7, shownbonus);
@@ -245,7 +245,7 @@ static bool CountRatio(int row, int32_t ratio, int32_t &shownbonus)
     }
     else if (ratio == 0)
     {
-        SDL_Delay(240);
+        IN_Delay(240);
         SD_StopSound();
         SD_PlaySound(NOBONUSSND);
     }

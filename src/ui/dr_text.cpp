@@ -402,10 +402,12 @@ void BackPage()
     } while (!(*text == '^' && toupper(Byte(text + 1)) == 'P'));
 }
 
+// The tics come from the article (up to 65535, a quarter of an hour): any
+// key or button ends the wait, and so does a quit request.
 void Delay(int32_t tics)
 {
     if (tics > 0)
-        SDL_Delay((Uint32)(tics * 100 / 7));
+        IN_UserInput((unsigned)tics);
 }
 
 // ---- viewing ---------------------------------------------------------------------------

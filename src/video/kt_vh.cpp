@@ -413,8 +413,7 @@ bool FizzleFade(SDL_Surface *source, int x, int y, int width, int height,
 
         frame++;
         const int32_t wait = frame - VH_TimeCount();
-        if (wait > 0)
-            SDL_Delay((Uint32)wait * 100 / 7);
+        IN_Delay(wait > 0 ? (Uint32)wait * 100 / 7 : 0);
     }
 
     // The closing copy makes the final picture exact.

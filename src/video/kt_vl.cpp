@@ -12,6 +12,7 @@
 // data files.
 #include "video/kt_vl.h"
 #include "frame/dr_start.h"
+#include "input/kt_in.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -346,11 +347,13 @@ static void VL_FadeStep(int start, int end, int i, int steps, const SDL_Color *t
 }
 
 // Without a flip to wait on (or on an 8-bit display, where no flip happens)
-// each step is paced by a delay.
+// each step is paced by a delay. A quit request ends any fade.
 static void VL_FadeDelay()
 {
     if (!usedoublebuffering || VL_ScreenIs8Bit())
-        SDL_Delay(8);
+        IN_Delay(8);
+    else
+        IN_CheckQuit();
 }
 
 static void VL_CheckFadeRange(int start, int end)
@@ -369,7 +372,7 @@ void VL_FadeOut(int start, int end, int red, int green, int blue, int steps)
     for (SDL_Color &c : target)
         c = { (Uint8)red, (Uint8)green, (Uint8)blue, 0 };
 
-    SDL_Delay(8);
+    IN_Delay(8);
     VL_GetPalette(palette1);
     memcpy(palette2, palette1, sizeof(palette2));
 
@@ -388,7 +391,7 @@ void VL_FadeOut(int start, int end, int red, int green, int blue, int steps)
 void VL_FadeIn(int start, int end, const SDL_Color *palette, int steps)
 {
     VL_CheckFadeRange(start, end);
-    SDL_Delay(8);
+    IN_Delay(8);
     VL_GetPalette(palette1);
     memcpy(palette2, palette1, sizeof(palette2));
 
