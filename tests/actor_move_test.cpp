@@ -9,6 +9,8 @@
 #include "ui/kt_us_1.h"
 #include "world_fixture.h"
 
+#include <unistd.h>
+
 using namespace world_fixture;
 
 namespace {
@@ -294,6 +296,54 @@ TEST(ActorWalk, StopsShortOfThePlayer)
     MoveObj(ob, 0x1000);
     EXPECT_EQ(gamestate.health, 94);
     EXPECT_EQ(ob->x, Centre(4) - 0x4000);
+}
+
+
+// A door that stands open while its doorway still holds its code, as a
+// damaged saved game can have it: every kind that waits at doors runs a few
+// frames, ends each of them, stays on the map and is still waiting.
+void WaitAtAnOpenDoorThatStillBlocks()
+{
+    alarm(5);                        // a frame that does not end fails here
+    struct Case { const statestruct *state; int32_t kind; bool chasing; };
+    const Case cases[] = {
+        {&s_grdchase1, kind_guard, true},
+        {&s_grdpath1, kind_guard, false},
+        {&s_ghostachase1, kind_ghost, true},
+        {&s_morbekchase1, kind_morbek, true},
+    };
+    bool ok = true;
+    for (const Case &c : cases)
+    {
+        BuildRoom();
+        PlacePlayerAtTile(5, 8);
+        doorobjlist[0].action = door_open;
+        doorposition[0] = 0xFFFF;
+        SetMapActorCode(5, 7, TILE_DOOR_BIT | 0);
+        objstruct *ob = Guard(5, 6, south);
+        ob->kind = c.kind;
+        NewState(ob, c.state);
+        if (c.chasing)
+            ob->flags |= OF_ATTACKMODE;
+        ob->speed = 1536;
+        ob->distance = -1;           // waiting for door 0
+        for (int frame = 0; frame < 8; frame++)
+        {
+            tics = 4;
+            ob->ticsleft = 100;
+            rndindex = 0;            // no shot: the roll draws 8
+            DoActor(ob);
+            SetMapActorCode(5, 7, TILE_DOOR_BIT | 0);
+        }
+        ok = ok && ob->tilex == 5 && ob->tiley == 6 && ob->x == Centre(5) && ob->y == Centre(6) && ob->distance < 0;
+    }
+    _exit(ok ? 0 : 1);
+}
+
+TEST(ActorWalk, AWaitAtADoorEndsEveryFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(WaitAtAnOpenDoorThatStillBlocks(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -412,19 +412,29 @@ static int TileDistance(const objstruct *ob)
     return dx > dy ? dx : dy;
 }
 
-// Waiting at a door: keeps it opening and reports whether the way is open.
-// Once it is, the actor has a whole tile to go, and outside demos claims the
-// door tile now (in demos it already holds it).
-static bool DoorWaitDone(objstruct *ob)
+// Waiting at a door: keeps it opening and reports whether the actor has a
+// step to walk. Once the door is open the actor has a whole tile to go, and
+// claims the door tile now unless it already holds it (in demos the guards
+// claim it when they start to wait; the thrower bosses always claim it
+// here). A claim that lands on a door again, as only damaged data can have
+// it (an open door whose doorway still holds its code), is no step: the
+// actor goes on waiting next frame instead of counting the wait as ground
+// covered, which would never end the walking loop.
+static bool WaitAtDoor(objstruct *ob, bool claim)
 {
     const int door = -ob->distance - 1;
     OpenDoor(door);
     if (doorobjlist[door].action != door_open)
         return false;
     ob->distance = TILE_UNITS;
-    if (!DemoMode())
+    if (claim)
         TryWalk(ob);
-    return true;
+    return ob->distance > 0;
+}
+
+static bool DoorWaitDone(objstruct *ob)
+{
+    return WaitAtDoor(ob, !DemoMode());
 }
 
 // ---- spawning ------------------------------------------------------------------------------
@@ -910,13 +920,7 @@ void SpawnGhosts(int which, int tilex, int tiley)
 // tile beyond in every mode.
 static bool ThrowerDoorWaitDone(objstruct *ob)
 {
-    const int door = -ob->distance - 1;
-    OpenDoor(door);
-    if (doorobjlist[door].action != door_open)
-        return false;
-    ob->distance = TILE_UNITS;
-    TryWalk(ob);
-    return true;
+    return WaitAtDoor(ob, true);
 }
 
 // Morbek, Gift, Fat and the final boss: throw when there is a line of fire
