@@ -128,7 +128,12 @@ protected:
         snprintf(SaveName, sizeof(SaveName), "savdgam?.av4");
         QuitHook = ThrowingQuit;
         StartLevel(0);
-        // Every wait for a key is answered by the next press of this script.
+        AnswerKeys();
+    }
+
+    // Every wait for a key is answered by the next press of a script of 100.
+    void AnswerKeys()
+    {
         const std::string script = dir + "/keys.txt";
         FILE *f = fopen(script.c_str(), "w");
         for (int frame = 1; frame < 200; frame += 2)
@@ -582,10 +587,80 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing)
     patch16("push wall x 64", t.pwall + 3, 64);
     patch16("push wall at the edge, moving out", t.pwall + 5, 63);
     patch16("push position 64", t.pwall + 8, 64);
+    // A moving push wall the way pushing leaves one, or nothing: the wall
+    // it puts back into the map when it stops, its state, its position,
+    // the two tiles it spans.
+    patch8("moving wall of tile 0xFF", t.pwall + 2, 0xFF);
+    patch8("moving wall of a door code", t.pwall + 2, 0x80);
+    patch8("moving wall of tile 64", t.pwall + 2, PUSHWALL_TILE);
+    {
+        Bytes b = good;
+        Set16(b, t.pwall, 0xFFFF);              // past the last step, position in step
+        Set16(b, t.pwall + 8, (0xFFFF / 2) & 63);
+        b[t.pwall + 2] = 0xFF;
+        cases.push_back({"wall 0xFF past its last step", b});
+        Set16(b, t.pwall, 384);
+        Set16(b, t.pwall + 8, 0);
+        b[t.pwall + 2] = 3;
+        cases.push_back({"push state 384", b});
+    }
+    patch16("push position not the state's", t.pwall + 8, 16);
+    patch8("the wall's tile not marked as moving", OFS_TILES + 2 * 64 + 4, 3);
+    patch8("the tile ahead not marked as moving", OFS_TILES + 2 * 64 + 5, 0);
+    patch8("a moving-wall mark elsewhere", OFS_TILES + 3 * 64 + 3, PUSHWALL_TILE);
+    {
+        Bytes b = good;
+        Set16(b, t.pwall, 0);
+        b[OFS_TILES + 2 * 64 + 4] = 0;
+        b[OFS_TILES + 2 * 64 + 5] = 3;
+        Bytes f = b;
+        f[t.pwall + 2] = 0xFF;
+        cases.push_back({"a wall at rest of tile 0xFF", f});
+        b[OFS_TILES + 2 * 64 + 5] = PUSHWALL_TILE;
+        cases.push_back({"a moving-wall mark with no wall moving", b});
+    }
+    // Door codes only on the tiles of the level's doors, the door records
+    // those of the level, an open door's doorway free of its code.
+    patch8("door 0's code on a tile that is no door", OFS_TILES + 64 * 3 + 3, 0x80);
+    patch16("door 0's code in actorat on a tile that is no door", OFS_ACTORAT + 2 * (64 * 3 + 3), 0x80);
+    patch16("door past the level's doors in actorat", OFS_ACTORAT + 2 * (64 * 3 + 3), (uint16_t)(0x80 | doornum));
+    patch16("actorat 0x100: no wall, door nor actor", OFS_ACTORAT + 2 * (64 * 3 + 3), 0x100);
+    patch8("door 0 moved", t.doors + 0, 3);
+    patch8("door 0 locked", t.doors + 3, 1);
+    patch8("door 0 turned", t.doors + 2, 0);
+    patch8("door 0's tile without its code", OFS_TILES + 64 * 5 + 2, 1);
+    patch32("door 0 open with its code in the doorway", t.doors + 4, door_open);
+    // Figures no game reaches.
+    patch16("health -5000", 18, (uint16_t)-5000);
+    patch16("health 101", 18, 101);
+    patch16("lives 300", 16, 300);
+    patch16("lives 10", 16, 10);
+    patch16("lives -1", 16, 0xFFFF);
+    patch16("ammunition 30000", 20, 30000);
+    patch16("ammunition 251", 20, 251);
+    patch16("ammunition -1", 20, 0xFFFF);
+    patch16("keys 16", 22, 16);
+    patch16("keys -1", 22, 0xFFFF);
+    patch32("score -1", 8, (uint32_t)-1);
+    patch32("level score -1", 4, (uint32_t)-1);
+    patch32("next life at 39999", 12, 39999);
+    patch32("the knife as the best weapon", 24, weapon_knife);
+    patch32("weapon in hand above the best", 28, weapon_chaingun);
+    patch32("picked weapon above the best", 32, weapon_chaingun);
+    patch16("face variant 3", 36, 3);
+    patch16("kills above the level's", 50, (uint16_t)(Get16(good, 56) + 1));
+    patch16("treasures above the level's", 48, (uint16_t)(Get16(good, 54) + 1));
+    patch16("secrets above the level's", 46, (uint16_t)(Get16(good, 52) + 1));
+    patch16("kills -1", 50, 0xFFFF);
+    patch16("175 enemies on the level", 56, 175);
+    patch16("601 treasures on the level", 54, 601);
+    patch16("4097 secrets on the level", 52, 4097);
+    patch32("level time -1", 58, (uint32_t)-1);
 
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
+        AnswerKeys();
         StartLevel(1);
         gamestate.score = 999;
         const Untouched before = Untouched::Take();
@@ -601,14 +676,67 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing)
         StartLevel(1);
         EXPECT_TRUE(Load(b));
     }
+    struct Edge { const char *what; size_t at, size; int64_t v; };
+    const Edge edges[] = {
+        {"health 0: saved in the frame the player died", 18, 2, 0},
+        {"health 100", 18, 2, 100},
+        {"no lives left", 16, 2, 0},
+        {"nine lives", 16, 2, 9},
+        {"no rounds", 20, 2, 0},
+        {"250 rounds", 20, 2, 250},
+        {"every key", 22, 2, 15},
+        {"the knife in hand", 28, 4, weapon_knife},
+        {"face variant 2", 36, 2, 2},
+        {"a score past the six digits shown", 8, 4, 0x7FFFFFFF},
+        {"the next life at the largest score", 12, 4, 0x7FFFFFFF},
+        {"every kill", 50, 2, Get16(good, 56)},
+        {"every secret", 46, 2, Get16(good, 52)},
+        {"174 enemies on the level", 56, 2, 174},
+    };
+    for (const Edge &e : edges)
+    {
+        SCOPED_TRACE(e.what);
+        Bytes b = good;
+        if (e.size == 2)
+            Set16(b, e.at, (uint16_t)e.v);
+        else
+            Set32(b, e.at, (uint32_t)e.v);
+        StartLevel(1);
+        EXPECT_TRUE(Load(b));
+    }
+}
+
+// A door that was opening when the game was saved takes back, on closing
+// after the load, the areas its opening joined.
+TEST_F(SaveGameTest, ADoorOpenAtTheSaveUnjoinsItsAreasWhenItCloses)
+{
+    PlacePlayer(3.5, 2.5, 0);
+    Thrust(0, 0);
+    OpenDoor(0);
+    tics = 8;
+    MoveDoors();
+    MoveDoors();
+    const byte area = (byte)(MapWall(4, 2) - FIRST_AREA_CODE);
+    ASSERT_GT(areaconnect[area][area], 0);
+    const Bytes b = Save();
+
+    StartLevel(1);
+    ASSERT_TRUE(Load(b));
+    for (int frame = 0; frame < 200 && doorobjlist[0].action != door_closed; frame++)
+        MoveDoors();
+    EXPECT_EQ(doorobjlist[0].action, door_closed);
+    EXPECT_EQ(areaconnect[area][area], 0);
 }
 
 TEST_F(SaveGameTest, PushWallRepairAndSongPosition)
 {
-    // The push wall has slid away from (2, 4): its tile is empty now.
+    // The push wall has slid away from (2, 4) and stopped on (2, 5): its
+    // first tile is empty now.
     PlayABit();
     tilemap[2][4] = 0;
     SetMapActorCode(2, 4, 0);
+    tilemap[2][5] = pwalltile;
+    SetMapActorCode(2, 5, pwalltile);
     pwallstate = 0;
     Bytes b = Save();
     const Tail t(b.size());

@@ -48,6 +48,8 @@ namespace {
 constexpr int    END_MARK       = -1;          // first 4 bytes of the end record
 constexpr word   ACTOR_REF_BIT  = 0x8000;
 constexpr int    DISK_PIC_A     = 24, DISK_PIC_B = 25;
+constexpr int16_t ALL_KEYS      = 15;          // the four key bits a lock can ask for
+constexpr word   PWALL_LAST_STATE = 383;       // the push wall's last tic before it stops
 
 const char *const corruptedText =
     "Your Save Game file is,\nshall we say, \"corrupted\".\nBut I'll let you go on and\nplay anyway....";
@@ -418,10 +420,17 @@ int32_t ComputeChecksum(const GameBlocks &g)
 
 bool TileInside(int64_t x, int64_t y) { return x >= 0 && x < MAPSIZE && y >= 0 && y < MAPSIZE; }
 
-// Doors the level setup will make on the map: one per door code. The map
-// is read into the planes for the count and the planes of the game in
-// progress are put back.
-int CountLevelDoors(int mapnum)
+// The doors the level setup will make of the map, in door-number order:
+// tile, direction and lock of each. The map is read into the planes for
+// this and the planes of the game in progress are put back. False when the
+// map holds more doors than a level can (its setup would stop the program).
+struct LevelDoors
+{
+    int        count;
+    doorstruct door[DOOR_LIMIT];
+};
+
+bool ReadLevelDoors(int mapnum, LevelDoors &doors)
 {
     static word saved[MAPPLANES][MAPSIZE * MAPSIZE];
     const int32_t savedmapon = mapon;
@@ -431,35 +440,74 @@ int CountLevelDoors(int mapnum)
             memcpy(saved[p], mapsegs[p], sizeof(saved[p]));
 
     CA_CacheMap(mapnum);
-    int doors = 0;
-    for (int i = 0; i < MAPSIZE * MAPSIZE; i++)
-        if (mapsegs[WALL_PLANE][i] >= FIRST_DOOR_CODE && mapsegs[WALL_PLANE][i] <= LAST_DOOR_CODE)
-            doors++;
+    doors.count = 0;
+    bool fits = true;
+    for (int y = 0; y < MAPSIZE; y++)
+        for (int x = 0; x < MAPSIZE; x++)
+        {
+            const word code = MapWall(x, y);
+            if (!IsDoorCode(code))
+                continue;
+            if (doors.count == DOOR_LIMIT)
+            {
+                fits = false;
+                continue;
+            }
+            doors.door[doors.count++] = {.tilex = (uint8_t)x, .tiley = (uint8_t)y,
+                                         .vertical = DoorCodeVertical(code), .lock = (uint8_t)DoorCodeLock(code),
+                                         .action = door_closed, .ticsleft = 0};
+        }
 
     for (int p = 0; p < MAPPLANES; p++)
         if (have[p])
             memcpy(mapsegs[p], saved[p], sizeof(saved[p]));
     mapon = savedmapon;
-    return doors;
+    return fits;
 }
 
+bool Within(int64_t value, int64_t least, int64_t most) { return value >= least && value <= most; }
+
+// The figures of the game state, to what play can make of them: the
+// difficulty, floor and weapon fields index tables; the player's figures
+// and the level's counts are kept to what the game itself ever writes
+// (health 0 is the frame the player died in, which the menu can still
+// save), so that a file cannot give endless lives or rounds, a player alive
+// below 0 health or a tally past 100 %.
 bool CheckGameState(const gamestruct &gs)
 {
-    if (gs.difficulty < 0 || gs.difficulty > 3)
+    if (!Within(gs.difficulty, 0, 3))
         return false;
-    if (gs.episode != 0 || gs.mapon < 0 || gs.mapon >= NUM_LEVELS || !mapheaderseg[gs.mapon])
+    if (gs.episode != 0 || !Within(gs.mapon, 0, NUM_LEVELS - 1) || !mapheaderseg[gs.mapon])
         return false;
-    for (int32_t w : {gs.weapon, gs.topweapon, gs.pickedweapon})
-        if (w < weapon_knife || w >= NUM_WEAPONS)
-            return false;
-    return gs.attackstep >= 0 && gs.attackstep <= 13 && gs.weaponpic >= 0 && gs.weaponpic <= 4;
+    if (!Within(gs.topweapon, weapon_pistol, NUM_WEAPONS - 1) || !Within(gs.weapon, weapon_knife, gs.topweapon) ||
+        !Within(gs.pickedweapon, weapon_knife, gs.topweapon))
+        return false;
+    if (!Within(gs.attackstep, 0, 13) || !Within(gs.weaponpic, 0, 4) || !Within(gs.facevariant, 0, 2))
+        return false;
+
+    if (!Within(gs.health, 0, MAX_HEALTH) || !Within(gs.lives, 0, MAX_LIVES) || !Within(gs.ammo, 0, MAX_AMMO))
+        return false;
+    if (!Within(gs.keys, 0, ALL_KEYS) || gs.score < 0 || gs.levelscore < 0 || gs.nextlifescore < EXTRA_LIFE_POINTS)
+        return false;
+    // Kills are of the actors a level can hold, treasures of its statics,
+    // secrets of its tiles.
+    return Within(gs.killsonlevel, 0, MAX_ACTORS - 1) && Within(gs.killsmade, 0, gs.killsonlevel) &&
+           Within(gs.treasuresonlevel, 0, STATIC_LIMIT) && Within(gs.treasuresfound, 0, gs.treasuresonlevel) &&
+           Within(gs.secretsonlevel, 0, MAPSIZE * MAPSIZE) && Within(gs.secretsfound, 0, gs.secretsonlevel) &&
+           gs.leveltics >= 0;
 }
+
+bool SpriteInRange(int32_t shape) { return shape >= 0 && shape < PMSoundStart - PMSpriteStart; }
 
 bool CheckActor(const byte *r, bool isplayer, int doors)
 {
     objstruct ob{};
     DecodeActor(r, ob);
-    if (!StateAt((int32_t)Get32(r + 10), isplayer))
+    const statestruct *state = StateAt((int32_t)Get32(r + 10), isplayer);
+    if (!state)
+        return false;
+    // A state without a picture of its own shows the one the actor carries.
+    if (state->shape == -1 && !SpriteInRange(ob.aux1))
         return false;
     if (ob.tilex >= MAPSIZE || ob.tiley >= MAPSIZE)
         return false;
@@ -480,34 +528,36 @@ bool CheckActor(const byte *r, bool isplayer, int doors)
     return true;
 }
 
-bool CheckGame(const GameBlocks &g, int doors)
-{
-    for (int i = 0; i < MAPSIZE * MAPSIZE; i++)
-        if ((g.tiles[i] & TILE_DOOR_BIT) && (g.tiles[i] & ~TILE_DOOR_BIT) >= doors)
-            return false;
-    for (int i = 0; i < MAPSIZE * MAPSIZE; i++)
-    {
-        const word cell = Get16(g.actorat + 2 * i);
-        if ((cell & ACTOR_REF_BIT) && (cell & ~ACTOR_REF_BIT) >= g.actorcount)
-            return false;
-    }
-    for (int i = 0; i < g.actorcount; i++)
-        if (!CheckActor(g.actors + i * SAVE_ACTOR_BYTES, i == 0, doors))
-            return false;
+byte SavedTile(const GameBlocks &g, int x, int y) { return g.tiles[x * MAPSIZE + y]; }
+word SavedActorCell(const GameBlocks &g, int x, int y) { return Get16(g.actorat + 2 * (x * MAPSIZE + y)); }
 
-    const word laststat = Get16(g.laststat);
-    if (laststat > STATIC_LIMIT)
-        return false;
-    const int32_t sprites = PMSoundStart - PMSpriteStart;
-    for (int i = 0; i < laststat; i++)
-    {
-        const byte *r = g.statics + SAVE_STATIC_BYTES * i;
-        const int16_t shape = (int16_t)Get16(r + 2);
-        if (r[0] >= MAPSIZE || r[1] >= MAPSIZE || Get32(r + 4) >= sizeof(spotvis))
-            return false;
-        if (shape != -1 && (shape < 0 || shape >= sprites))
-            return false;
-    }
+// A door code in the tile map or actorat names a door of the level standing
+// on that very tile.
+bool DoorCodeFits(word code, int x, int y, const LevelDoors &doors)
+{
+    const int door = code & ~TILE_DOOR_BIT;
+    return door < doors.count && doors.door[door].tilex == x && doors.door[door].tiley == y;
+}
+
+// The doors as the level made them: each on its tile, which holds its code
+// (nothing else ever takes a door tile, and the tile map keeps the code
+// whether the door is open or shut); an open door leaves its doorway free
+// of its code. The records past the level's doors are left from an earlier
+// level and only need to be harmless.
+bool CheckDoors(const GameBlocks &g, const LevelDoors &doors)
+{
+    for (int x = 0; x < MAPSIZE; x++)
+        for (int y = 0; y < MAPSIZE; y++)
+        {
+            const byte tile = SavedTile(g, x, y);
+            if ((tile & TILE_DOOR_BIT) && !DoorCodeFits(tile, x, y, doors))
+                return false;
+            const word cell = SavedActorCell(g, x, y);
+            if (cell & ACTOR_REF_BIT)
+                continue;
+            if (cell > 0xFF || ((cell & TILE_DOOR_BIT) && !DoorCodeFits(cell, x, y, doors)))
+                return false;
+        }
 
     for (int i = 0; i < DOOR_LIMIT; i++)
     {
@@ -515,18 +565,80 @@ bool CheckGame(const GameBlocks &g, int doors)
         DecodeDoor(g.doors + 10 * i, d);
         if (d.tilex >= MAPSIZE || d.tiley >= MAPSIZE || d.lock > 5 || d.action < door_open || d.action > door_closing)
             return false;
-    }
-
-    const word state = Get16(g.pwall);
-    if (state)
-    {
-        const word x = Get16(g.pwall + 3), y = Get16(g.pwall + 5);
-        const byte dir = g.pwall[7];
-        const word pos = Get16(g.pwall + 8);
-        if (dir > 3 || pos > 63 || !TileInside(x, y) || !TileInside(x + dirs[dir][0], y + dirs[dir][1]))
+        if (i >= doors.count)
+            continue;
+        const doorstruct &made = doors.door[i];
+        if (d.tilex != made.tilex || d.tiley != made.tiley || d.vertical != made.vertical || d.lock != made.lock)
+            return false;
+        const byte code = (byte)(TILE_DOOR_BIT | i);
+        if (SavedTile(g, d.tilex, d.tiley) != code || (d.action == door_open && SavedActorCell(g, d.tilex, d.tiley) == code))
             return false;
     }
     return true;
+}
+
+// A wall that can move: not floor, not a door, not a moving wall itself.
+bool PushableTile(byte tile) { return tile != 0 && tile != PUSHWALL_TILE && !(tile & TILE_DOOR_BIT); }
+
+// The push wall as pushing and moving it leave it: a plain wall, and while
+// it moves, a state inside its three tiles of travel, the position that
+// state gives, and its two tiles (the one it leaves and the one ahead, both
+// inside the map) the only ones marked as a moving wall. Its wall is what
+// the map gets back when it stops.
+bool CheckPushWall(const GameBlocks &g)
+{
+    const word state = Get16(g.pwall);
+    const byte tile = g.pwall[2];
+    const word x = Get16(g.pwall + 3), y = Get16(g.pwall + 5);
+    const byte dir = g.pwall[7];
+    const word pos = Get16(g.pwall + 8);
+    if (tile != 0 && !PushableTile(tile))
+        return false;
+
+    int aheadx = -1, aheady = -1;
+    if (state)
+    {
+        if (!PushableTile(tile) || state > PWALL_LAST_STATE || pos != ((state / 2) & 63) || dir > 3)
+            return false;
+        aheadx = x + dirs[dir][0];
+        aheady = y + dirs[dir][1];
+        if (!TileInside(x, y) || !TileInside(aheadx, aheady))
+            return false;
+        if (SavedTile(g, x, y) != PUSHWALL_TILE || SavedTile(g, aheadx, aheady) != PUSHWALL_TILE)
+            return false;
+    }
+    for (int tx = 0; tx < MAPSIZE; tx++)
+        for (int ty = 0; ty < MAPSIZE; ty++)
+            if (SavedTile(g, tx, ty) == PUSHWALL_TILE && !(state && ((tx == x && ty == y) || (tx == aheadx && ty == aheady))))
+                return false;
+    return true;
+}
+
+bool CheckGame(const GameBlocks &g, const LevelDoors &doors)
+{
+    for (int i = 0; i < MAPSIZE * MAPSIZE; i++)
+    {
+        const word cell = Get16(g.actorat + 2 * i);
+        if ((cell & ACTOR_REF_BIT) && (cell & ~ACTOR_REF_BIT) >= g.actorcount)
+            return false;
+    }
+    for (int i = 0; i < g.actorcount; i++)
+        if (!CheckActor(g.actors + i * SAVE_ACTOR_BYTES, i == 0, doors.count))
+            return false;
+
+    const word laststat = Get16(g.laststat);
+    if (laststat > STATIC_LIMIT)
+        return false;
+    for (int i = 0; i < laststat; i++)
+    {
+        const byte *r = g.statics + SAVE_STATIC_BYTES * i;
+        const int16_t shape = (int16_t)Get16(r + 2);
+        if (r[0] >= MAPSIZE || r[1] >= MAPSIZE || Get32(r + 4) >= sizeof(spotvis))
+            return false;
+        if (shape != -1 && !SpriteInRange(shape))
+            return false;
+    }
+    return CheckDoors(g, doors) && CheckPushWall(g);
 }
 
 // A push wall that has moved away from its start leaves that tile without
@@ -575,7 +687,8 @@ bool LoadGameFromBytes(const byte *data, size_t size, int x, int y)
     }
     gamestruct gs;
     memcpy(&gs, g.state, sizeof(gs));
-    if (!CheckGameState(gs) || !CheckGame(g, CountLevelDoors(gs.mapon)))
+    LevelDoors doors;
+    if (!CheckGameState(gs) || !ReadLevelDoors(gs.mapon, doors) || !CheckGame(g, doors))
     {
         Refuse();
         return false;
@@ -628,6 +741,8 @@ bool LoadGameFromBytes(const byte *data, size_t size, int x, int y)
     DiskFlopAnim(x, y);
     for (int i = 0; i < DOOR_LIMIT; i++)
         DecodeDoor(g.doors + 10 * i, doorobjlist[i]);
+    // Which areas each door that is not shut has joined, for its closing.
+    RestoreDoorJoins();
 
     DiskFlopAnim(x, y);
     pwallstate = Get16(g.pwall);

@@ -96,6 +96,12 @@ extern doorstruct *lastdoorobj;
 extern int16_t     doornum;
 extern word        doorposition[DOOR_LIMIT];     // 0 closed .. 0xFFFF open
 
+// Door codes of the wall plane, 90-101: the even codes are vertical doors,
+// each pair of codes one lock.
+constexpr bool IsDoorCode(word code) { return code >= FIRST_DOOR_CODE && code <= LAST_DOOR_CODE; }
+constexpr bool DoorCodeVertical(word code) { return (code & 1) == 0; }
+constexpr int  DoorCodeLock(word code) { return (code - FIRST_DOOR_CODE) / 2; }
+
 void InitDoorList();
 void SpawnDoor(int tilex, int tiley, bool vertical, int lock);
 void OpenDoor(int door);

@@ -221,12 +221,8 @@ void SetupGameLevel()
         for (int x = 0; x < MAPSIZE; x++)
         {
             const word code = MapWall(x, y);
-            if (code >= FIRST_DOOR_CODE && code <= LAST_DOOR_CODE)
-            {
-                const bool vertical = (code & 1) == 0;
-                const int lock = vertical ? (code - 90) / 2 : (code - 91) / 2;
-                SpawnDoor(x, y, vertical, lock);
-            }
+            if (IsDoorCode(code))
+                SpawnDoor(x, y, DoorCodeVertical(code), DoorCodeLock(code));
         }
 
     ScanInfoPlane();
