@@ -2,7 +2,10 @@
 // bytes after the slot name. The map file holds two small levels; a game
 // that loads must leave every reference inside its table, and the level is
 // then run for a few tics (doors, the push wall and every actor but the
-// player) so that what the loader let through is also used.
+// player) so that what the loader let through is also used, and must leave
+// every actor on the map. Every input starts from the same world (the first
+// level as set up, the random table at its start), so an input that fails
+// does so alone too.
 #include "fuzz_common.h"
 
 #include "build/db_dataset.h"
@@ -15,6 +18,7 @@
 #include "game/dr_main.h"
 #include "game/dr_draw.h"
 #include "game/dr_play.h"
+#include "ui/kt_us_1.h"
 
 static Map FuzzLevel(int number)
 {
@@ -60,9 +64,20 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     PMSpriteStart = 100;
     PMSoundStart = 550;
     SaveNotice = Silent;
-    NewGame(1, 0);
-    SetupGameLevel();
     return 0;
+}
+
+// The world each input starts from.
+static void FreshWorld()
+{
+    NewGame(1, 0);
+    startgame = false;
+    loadedgame = false;
+    SetupGameLevel();
+    US_InitRndT(false);
+    tics = 1;
+    madenoise = false;
+    playstate = play_running;
 }
 
 static void Require(bool condition)
@@ -73,17 +88,26 @@ static void Require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    FreshWorld();
     loadedgame = true;
     const bool loaded = fuzz::Run([&] { LoadGameFromBytes(data, size, 0, 0); });
     loadedgame = false;
     Require(loaded);
+    US_InitRndT(false);              // the load set the level up with a random start
 
+    auto onmap = [](const objstruct *ob) {
+        return ob->tilex < MAPSIZE && ob->tiley < MAPSIZE && ob->x >= 0 && ob->y >= 0 &&
+               (ob->x >> TILESHIFT) < MAPSIZE && (ob->y >> TILESHIFT) < MAPSIZE;
+    };
     int count = 0;
     for (objstruct *ob = player; ob; ob = ob->next)
     {
         Require(++count <= MAX_ACTORS);
-        Require(ob->state == &s_player || (ob->state >= statetable && ob->state < statetable + NUM_STATES));
-        Require(ob->tilex < MAPSIZE && ob->tiley < MAPSIZE);
+        if (ob == player)
+            Require(ob->state == &s_player || ob->state == &s_attack);
+        else
+            Require(ob->state >= statetable && ob->state < statetable + NUM_STATES);
+        Require(onmap(ob));
     }
     Require(laststatobj >= statobjlist && laststatobj <= statobjlist + STATIC_LIMIT);
     for (int x = 0; x < MAPSIZE; x++)
@@ -107,5 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 DoActor(ob);
         });
     }
+    for (objstruct *ob = player; ob; ob = ob->next)
+        Require(onmap(ob));
     return 0;
 }

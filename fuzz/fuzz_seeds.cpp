@@ -170,7 +170,7 @@ void ConfigSeeds()
 // Games as the saved-game loader reads them (the bytes after the slot
 // name), on the fuzzer's own two-room level: the player, a guard walking
 // towards the door, two statics, the door; the second with the door half
-// open and the push wall moving.
+// open, the push wall moving and the player firing.
 void SaveGameSeeds()
 {
     for (int n = 0; n < 2; n++)
@@ -192,6 +192,8 @@ void SaveGameSeeds()
         const size_t tiles = b.size();
         b.resize(tiles + 4096, 0);
         b[tiles + 6 * 64 + 4] = 0x80;                    // door 0 at (6, 4)
+        if (n)
+            b[tiles + 1 * 64 + 8] = b[tiles + 1 * 64 + 7] = 64;   // the moving wall's two tiles
         const size_t actorat = b.size();
         b.resize(actorat + 8192, 0);
         b[actorat + 2 * (8 * 64 + 3)] = 1;               // the guard, list position 1
@@ -206,7 +208,7 @@ void SaveGameSeeds()
             put(angle, 2); put(hp, 2); put(speed, 4); put(0, 2); put(0, 2); put(0, 2);
             put(0, 4); put(0, 4);
         };
-        actor(1, 0, 2, 2, 90, 100, 0);
+        actor(1, n ? 17 : 0, 2, 2, 90, 100, 0);         // the second player fires
         actor(3, 17, 8, 3, 0, 25, 512);
         const size_t last = b.size() - 73;
         put(0xFFFFFFFF, 4);
