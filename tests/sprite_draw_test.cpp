@@ -474,12 +474,19 @@ std::vector<byte> ViewPixels()
     return v;
 }
 
-TEST(SpriteScale, RunsOfPostsDrawWhatTheTexelLoopDraws)
+// Both ways of drawing (post by post, and row by row where the processor
+// permutes bytes) against the texel loop.
+TEST(SpriteScale, RunsOfPostsAndRowsDrawWhatTheTexelLoopDraws)
 {
     const unsigned heights[] = {8, 9, 15, 16, 100, 255, 256, 257, 511, 600, 1000, 1601, 2500, 4000, 9000};
     const int shapes[] = {0, 2, 17, 420};
+    const bool byrows = spritesbyrows;
+    for (bool rows : {false, true})
     for (auto size : {std::pair{320u, 200u}, std::pair{640u, 400u}})
     {
+        if (rows && !VL_CpuHasVbmi())
+            continue;
+        spritesbyrows = rows;
         BlankView(size.first, size.second, 19);
         const int centres[] = {viewwidth / 2, 3, viewwidth - 2, -50, viewwidth + 40};
         for (int walls = 0; walls < 3; walls++)
@@ -487,7 +494,7 @@ TEST(SpriteScale, RunsOfPostsDrawWhatTheTexelLoopDraws)
                 for (int xcenter : centres)
                     for (int shape : shapes)
                     {
-                        SCOPED_TRACE(testing::Message() << size.first << " walls " << walls << " height "
+                        SCOPED_TRACE(testing::Message() << (rows ? "rows " : "posts ") << size.first << " walls " << walls << " height "
                                                         << height << " x " << xcenter << " shape " << shape);
                         // No walls; a nearer wall over the left half; stripes
                         // just nearer and just farther than the sprite.
@@ -512,6 +519,7 @@ TEST(SpriteScale, RunsOfPostsDrawWhatTheTexelLoopDraws)
                         ASSERT_TRUE(ViewPixels() == expect);
                     }
     }
+    spritesbyrows = byrows;
 }
 
 } // namespace

@@ -38,8 +38,9 @@ byte  **PMPages = nullptr;
 namespace {
 
 // One byte per sprite page: 1 when its compiled shape lies wholly inside
-// its page (PM_CheckSprites).
-byte *pmspriteok = nullptr;
+// its page, and the unpacked pictures (PM_CheckSprites).
+byte        *pmspriteok = nullptr;
+SpriteImage *pmspriteimages = nullptr;
 
 char pmfilename[16];
 
@@ -191,7 +192,9 @@ void PM_Startup()
     PMSoundStart  = soundstart;
 
     pmspriteok = (byte *)calloc((size_t)(soundstart - spritestart) + 1, 1);
-    if (!pmspriteok)
+    pmspriteimages = (SpriteImage *)aligned_alloc(alignof(SpriteImage),
+                                                  sizeof(SpriteImage) * ((size_t)(soundstart - spritestart) + 1));
+    if (!pmspriteok || !pmspriteimages)
         DR_OUT_OF_MEMORY("kt_pm");
     PM_CheckSprites();
 }
@@ -237,13 +240,44 @@ bool PM_SpriteIsValid(const byte *page, int32_t size)
     return true;
 }
 
+namespace {
+
+// Applies the posts of a valid sprite page to its picture, in their order.
+void PML_UnpackSprite(const byte *page, SpriteImage &image)
+{
+    memset(&image, 0, sizeof image);
+    const int first = PML_SpriteWord(page, 0), last = PML_SpriteWord(page, 2);
+    for (int x = first; x <= last; x++)
+        for (int32_t post = PML_SpriteWord(page, 4 + 2 * (x - first)); PML_SpriteWord(page, post); post += 6)
+        {
+            const int end = PML_SpriteWord(page, post) >> 1;
+            const int32_t source = (int16_t)PML_SpriteWord(page, post + 2);
+            for (int y = PML_SpriteWord(page, post + 4) >> 1; y < end; y++)
+            {
+                image.texels[y][x] = page[source + y];
+                image.opaque[y][x] = 0xFF;
+            }
+        }
+}
+
+} // namespace
+
 void PM_CheckSprites()
 {
     if (!pmspriteok)
         return;
     for (int32_t shape = 0; shape < PMSoundStart - PMSpriteStart; shape++)
-        pmspriteok[shape] = PM_SpriteIsValid(PMPages[PMSpriteStart + shape],
-                                             PM_GetPageSize(PMSpriteStart + shape));
+    {
+        const byte *page = PMPages[PMSpriteStart + shape];
+        pmspriteok[shape] = PM_SpriteIsValid(page, PM_GetPageSize(PMSpriteStart + shape));
+        if (pmspriteok[shape])
+            PML_UnpackSprite(page, pmspriteimages[shape]);
+    }
+}
+
+const SpriteImage *PM_GetSpriteImage(int32_t shape)
+{
+    return PM_GetValidSprite(shape) ? &pmspriteimages[shape] : nullptr;
 }
 
 const byte *PM_GetValidSprite(int32_t shape)
@@ -257,6 +291,8 @@ void PM_Shutdown()
 {
     free(pmspriteok);
     pmspriteok = nullptr;
+    free(pmspriteimages);
+    pmspriteimages = nullptr;
     free(PMPages);
     PMPages = nullptr;
     free(PMPageData);

@@ -35,6 +35,16 @@ bool        PM_SpriteIsValid(const byte *page, int32_t size);
 void        PM_CheckSprites();          // the check again, over the pages as they are now
 const byte *PM_GetValidSprite(int32_t shape);
 
+// A valid sprite unpacked row by row for the drawing that works on whole
+// rows: texels[y][x] the texel of row y, column x, opaque[y][x] 0xFF where a
+// post covers it (a later post of a column over an earlier one), 0 elsewhere.
+struct SpriteImage
+{
+    alignas(64) byte texels[64][64];
+    alignas(64) byte opaque[64][64];
+};
+const SpriteImage *PM_GetSpriteImage(int32_t shape);   // null where PM_GetValidSprite is
+
 inline byte *PM_GetTexture(int32_t wallpage) { return PM_GetPage(wallpage); }
 inline byte *PM_GetSprite(int32_t shape)      { return PM_GetPage(PMSpriteStart + shape); }
 inline byte *PM_GetSound(int32_t soundpage)   { return PM_GetPage(PMSoundStart + soundpage); }

@@ -18,8 +18,15 @@
 #include "video/kt_vl.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DR_HAVE_VBMI 1
+#define DR_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#endif
 
 // ---- wrapping 32-bit arithmetic -------------------------------------------------
 
@@ -1030,6 +1037,8 @@ void ThreeDRefresh()
 
 const int16_t weaponscale[NUM_WEAPONS] = {418, 423, 428, 433};
 
+bool spritesbyrows = VL_CpuHasVbmi();
+
 // Facing of each walking direction in degrees; nodirection faces east.
 static const int16_t dirangle[nodirection + 1] = {0, 45, 90, 135, 180, 225, 270, 315, 0};
 
@@ -1093,6 +1102,54 @@ void DrawSpriteColumn(const byte *page, int32_t post, int x0, int x1,
     });
 }
 
+#ifdef DR_HAVE_VBMI
+// The same picture row by row, from the unpacked sprite: a screen column x
+// shows texel column (64 * (x - actx) + 63) / pixheight, as a row shows its
+// texel row. For each block of 64 screen columns the texel columns are one
+// index vector; each row is then two byte permutes of the texel row and its
+// opacity, and one store of the opaque texels of the columns the walls leave
+// visible.
+DR_VBMI void DrawSpriteRows(const SpriteImage &image, int first, int last, int actx, int upperedge,
+                            int pixheight, uint64_t m, bool wallclip, unsigned height)
+{
+    const int x0 = std::max(((first * pixheight) >> 6) + actx, 0);
+    const int x1 = std::min((((last + 1) * pixheight) >> 6) + actx, viewwidth);
+    const int y0 = std::max(upperedge, 0);
+    const int y1 = std::min(upperedge + pixheight, viewheight);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const ptrdiff_t pitch = vbufPitch;
+    const uint64_t stepm = 64 * m;
+    for (int c0 = x0; c0 < x1; c0 += 64)
+    {
+        alignas(64) byte column[64] = {};
+        uint64_t visible = 0;
+        const int n = std::min(64, x1 - c0);
+        for (int c = 0; c < n; c++)
+        {
+            const int x = c0 + c;
+            column[c] = (byte)(((uint64_t)(64 * (x - actx) + 63) * m) >> 40);
+            if (!wallclip || wallheight[x] <= (int32_t)height)
+                visible |= (uint64_t)1 << c;
+        }
+        if (!visible)
+            continue;
+        const __m512i index = _mm512_load_si512((const void *)column);
+        byte *dest = vbuf + y0 * pitch + c0;
+        uint64_t acc = (uint64_t)(64 * (y0 - upperedge) + 63) * m;
+        for (int y = y0; y < y1; y++, acc += stepm, dest += pitch)
+        {
+            const int j = (int)(acc >> 40);
+            const __m512i texels = _mm512_maskz_permutexvar_epi8(
+                ~(__mmask64)0, index, _mm512_load_si512((const void *)image.texels[j]));
+            const __m512i opaque = _mm512_maskz_permutexvar_epi8(
+                ~(__mmask64)0, index, _mm512_load_si512((const void *)image.opaque[j]));
+            _mm512_mask_storeu_epi8((void *)dest, _mm512_movepi8_mask(opaque) & visible, texels);
+        }
+    }
+}
+#endif
+
 // Draws a sprite `scale` * 2 pixels square centred on column xcenter and on
 // the horizon. With wallclip, a screen column is drawn only where the wall
 // height there is at most `height`.
@@ -1109,6 +1166,14 @@ void DrawScaledSprite(int xcenter, int shape, int scale, bool wallclip, unsigned
     const int upperedge = halfviewheight - scale;
     const int first = SpriteWord(page, 0), last = SpriteWord(page, 2);
     const uint64_t m = ScaleFactorFor(pixheight);
+#ifdef DR_HAVE_VBMI
+    if (spritesbyrows)
+    {
+        DrawSpriteRows(*PM_GetSpriteImage(shape), first, last, actx, upperedge, pixheight, m,
+                       wallclip, height);
+        return;
+    }
+#endif
 
     int32_t p = first * pixheight;
     int rpix = (p >> 6) + actx;

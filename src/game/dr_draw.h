@@ -85,5 +85,9 @@ extern const int16_t weaponscale[NUM_WEAPONS];   // first hand picture per weapo
 bool TransformTile(int tx, int ty, int16_t *dispx, int16_t *dispheight);
 void TransformActor(objstruct *ob);
 int  CalcRotate(objstruct *ob);
+// Sprites are drawn 64 screen columns of a row at a time with byte permutes
+// where the processor has them (set at start), otherwise post by post; the
+// picture is the same.
+extern bool spritesbyrows;
 void ScaleShape(int xcenter, int shape, unsigned height);
 void SimpleScaleShape(int xcenter, int shape, unsigned height);

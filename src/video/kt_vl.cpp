@@ -260,13 +260,18 @@ static void VL_ConvertRowsVbmi(const byte *src, int srcpitch, byte *dst, int dst
     }
 }
 
-static bool VL_CpuHasVbmi()
+#endif
+
+bool VL_CpuHasVbmi()
 {
+#ifdef VL_HAVE_VBMI
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
         && __builtin_cpu_supports("avx512vbmi");
-}
+#else
+    return false;
 #endif
+}
 
 void VL_ConvertRows(const byte *src, int srcpitch, byte *dst, int dstpitch,
                     int width, int height, const Uint32 *pixels)

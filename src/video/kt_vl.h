@@ -46,6 +46,9 @@ void VL_ConvertRows(const byte *src, int srcpitch, byte *dst, int dstpitch,
                     int width, int height, const Uint32 *pixels);
 void VL_ConvertRowsPortable(const byte *src, int srcpitch, byte *dst, int dstpitch,
                             int width, int height, const Uint32 *pixels);
+// The processor permutes bytes across a 64-byte register (x86-64 with
+// AVX-512 VBMI): the widest loops of the conversion and of the sprites.
+bool VL_CpuHasVbmi();
 
 // ---- palette ----
 void VL_FillPalette(int red, int green, int blue);
