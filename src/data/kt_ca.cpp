@@ -6,6 +6,7 @@
 // (its users skip it), and the expanders never read past their source nor
 // write past their destination.
 #include "data/kt_ca.h"
+#include "data/kt_df.h"
 #include "frame/dr_start.h"
 #include "video/kt_vl.h"
 
@@ -87,10 +88,12 @@ void CAL_FileName(char (&name)[16], const char *stem, const char *ext)
     snprintf(name, sizeof(name), "%s%s", stem, ext);
 }
 
-int CAL_Open(const char *name)
-{
-    return open(name, O_RDONLY | O_BINARY);
-}
+// The files are read through the data-file layer (from disk, or from memory
+// when a program has put a file's bytes there).
+constexpr auto CAL_Open = DF_Open;
+constexpr auto CAL_FileSize = DF_Size;
+constexpr auto CAL_ReadAt = DF_ReadAt;
+constexpr auto CAL_Close = DF_Close;
 
 // A data file the game cannot run without: opened, or the program ends.
 int CAL_OpenOrQuit(const char *name)
@@ -99,36 +102,6 @@ int CAL_OpenOrQuit(const char *name)
     if (fd < 0)
         CA_CannotOpen(name);
     return fd;
-}
-
-int64_t CAL_FileSize(int fd)
-{
-    off_t end = lseek(fd, 0, SEEK_END);
-    return end < 0 ? -1 : (int64_t)end;
-}
-
-// Reads exactly size bytes at pos; false on any shortfall.
-bool CAL_ReadAt(int fd, int64_t pos, void *buffer, int64_t size)
-{
-    if (pos < 0 || size < 0 || lseek(fd, (off_t)pos, SEEK_SET) != (off_t)pos)
-        return false;
-    byte *dest = (byte *)buffer;
-    while (size > 0)
-    {
-        ssize_t got = read(fd, dest, (size_t)size);
-        if (got <= 0)
-            return false;
-        dest += got;
-        size -= got;
-    }
-    return true;
-}
-
-void CAL_Close(int &fd)
-{
-    if (fd >= 0)
-        close(fd);
-    fd = -1;
 }
 
 // Closes a file that is only needed during one set-up step.

@@ -13,18 +13,13 @@
 // so pages out of order or overlapping are read as they are.
 #include "data/kt_pm.h"
 #include "data/kt_ca.h"
+#include "data/kt_df.h"
 #include "frame/dr_start.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
-
-#ifndef O_BINARY
-#define O_BINARY 0      // POSIX files have no text mode
-#endif
 #include <vector>
 
 int32_t ChunksInFile = 0;
@@ -48,7 +43,7 @@ char pmfilename[16];
 struct PML_File
 {
     int fd = -1;
-    ~PML_File() { if (fd >= 0) close(fd); }
+    ~PML_File() { DF_Close(fd); }
 };
 
 [[noreturn]] void PML_Damaged()
@@ -59,17 +54,8 @@ struct PML_File
 // Reads exactly size bytes at pos; anything less means a damaged file.
 void PML_ReadAt(int fd, int64_t pos, void *buffer, size_t size)
 {
-    if (lseek(fd, (off_t)pos, SEEK_SET) != (off_t)pos)
+    if (!DF_ReadAt(fd, pos, buffer, (int64_t)size))
         PML_Damaged();
-    byte *dest = (byte *)buffer;
-    while (size)
-    {
-        ssize_t got = read(fd, dest, size);
-        if (got <= 0)
-            PML_Damaged();
-        dest += got;
-        size -= (size_t)got;
-    }
 }
 
 // Sprite pages and the last page start at an even distance from the block.
@@ -86,11 +72,11 @@ void PM_Startup()
     snprintf(pmfilename, sizeof(pmfilename), "vswap.%s", extension);
 
     PML_File file;
-    file.fd = open(pmfilename, O_RDONLY | O_BINARY);
+    file.fd = DF_Open(pmfilename);
     if (file.fd < 0)
         CA_CannotOpen(pmfilename);
 
-    off_t end = lseek(file.fd, 0, SEEK_END);
+    const int64_t end = DF_Size(file.fd);
     if (end < 0)
         PML_Damaged();
     // Offsets are 32-bit, so a larger file cannot be addressed anyway.
