@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     auto files = fuzz::Split(data, size, 2);
-    fuzz::WriteFile("audiohed.av4", files[0]);
-    fuzz::WriteFile("audiot.av4", files[1]);
+    fuzz::Input("audiohed.av4", files[0]);
+    fuzz::Input("audiot.av4", files[1]);
     if (fuzz::Run(CAL_SetupAudioFile))
     {
         for (SDMode mode : {SD_MODE_ADLIB, SD_MODE_PC, SD_MODE_OFF, SD_MODE_PC, SD_MODE_ADLIB})

@@ -2,20 +2,24 @@
 //
 // A fuzz input carries the files one reader needs: every file but the last
 // is a 16-bit little-endian length and that many bytes, the last file is the
-// rest of the input. The files are written into a private scratch directory
-// (the readers open their files by name), the reader runs with Quit turned
-// into an exception, and its layer is shut down again so nothing stays
-// allocated between runs.
+// rest of the input. The files are handed to the readers from memory, under
+// the names they open (no disk between two runs, so a target runs thousands
+// of inputs a second), the reader runs with Quit turned into an exception,
+// and its layer is shut down again so nothing stays allocated between runs.
 #pragma once
 
 #include "data/kt_ca.h"
+#include "data/kt_df.h"
 #include "data/kt_pm.h"
 #include "frame/dr_start.h"
+
+#include "build/db_write.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -35,9 +39,9 @@ inline void ThrowingQuit(const char *message)
 
 // Splits data into count files (the last takes the remaining bytes). A short
 // input gives empty files.
-inline std::vector<std::vector<uint8_t>> Split(const uint8_t *data, size_t size, int count)
+inline std::vector<std::span<const uint8_t>> Split(const uint8_t *data, size_t size, int count)
 {
-    std::vector<std::vector<uint8_t>> files(count);
+    std::vector<std::span<const uint8_t>> files(count);
     size_t at = 0;
     for (int i = 0; i < count; i++)
     {
@@ -51,7 +55,7 @@ inline std::vector<std::vector<uint8_t>> Split(const uint8_t *data, size_t size,
             if (n > size - at)
                 n = size - at;
         }
-        files[i].assign(data + at, data + at + n);
+        files[i] = std::span<const uint8_t>(data + at, n);
         at += n;
     }
     return files;
@@ -71,6 +75,12 @@ inline std::vector<uint8_t> Join(const std::vector<std::vector<uint8_t>> &files)
         out.insert(out.end(), files[i].begin(), files[i].end());
     }
     return out;
+}
+
+// The readers find these bytes under that name (valid for this run only).
+inline void Input(const char *name, std::span<const uint8_t> bytes)
+{
+    DF_SetMemoryFile(name, bytes);
 }
 
 inline void WriteFile(const char *name, const std::vector<uint8_t> &bytes)
@@ -94,6 +104,29 @@ inline void Init()
     snprintf(graphext, sizeof(graphext), "av4");
     snprintf(audioext, sizeof(audioext), "av4");
     QuitHook = ThrowingQuit;
+}
+
+// Puts a whole data set in memory as its eight av4 files and starts the page
+// and cache managers on it (for the targets that need a world to run in).
+inline void StageDataSet(const DataSet &ds)
+{
+    static DB_DataFiles files;
+    PM_Shutdown();
+    CA_Shutdown();
+    files = DB_BuildDataFiles(ds, "av4");
+    const struct
+    {
+        const char *name;
+        const Bytes &bytes;
+    } staged[] = {
+        {"vswap.av4", files.vswap},       {"maphead.av4", files.maphead},   {"gamemaps.av4", files.gamemaps},
+        {"vgahead.av4", files.vgahead},   {"vgadict.av4", files.vgadict},   {"vgagraph.av4", files.vgagraph},
+        {"audiohed.av4", files.audiohed}, {"audiot.av4", files.audiot},
+    };
+    for (const auto &f : staged)
+        Input(f.name, f.bytes);
+    PM_Startup();
+    CA_Startup();
 }
 
 // Runs a reader step; a Quit ends it cleanly.

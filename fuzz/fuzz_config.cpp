@@ -1,4 +1,5 @@
-// fuzz_config.cpp - the configuration reader on arbitrary files. Input: the
+// fuzz_config.cpp - the configuration reader on arbitrary files, from memory
+// (ReadConfig's work without the file: at most one record's bytes). Input: the
 // file; its length picks which devices the machine has. After reading, every
 // setting must be inside its range, every high-score name must end, and the
 // record written back must read to the same record again.
@@ -11,12 +12,12 @@
 #include "sound/kt_sd.h"
 #include "ui/dr_inter.h"
 
+#include <algorithm>
 #include <array>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::Init();
-    snprintf(configname, sizeof(configname), "cfgsdl.av4");
     return 0;
 }
 
@@ -31,9 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     AdLibPresent = size & 1;
     SoundBlasterPresent = size & 2;
     MousePresent = size & 4;
-    fuzz::WriteFile("cfgsdl.av4", std::vector<uint8_t>(data, data + size));
-
-    ReadConfig();
+    ApplyConfig(std::span<const byte>(data, std::min(size, CONFIG_SIZE)));
     Require(viewsize >= 4 && viewsize <= 21);
     Require(mouseadjustment >= 0 && mouseadjustment <= 9);
     Require(SoundMode >= SD_MODE_OFF && SoundMode <= SD_MODE_ADLIB);
@@ -48,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     std::array<byte, CONFIG_SIZE> first, second;
     EncodeConfig(first);
-    WriteConfig();
-    ReadConfig();
+    Require(ApplyConfig(first));
     EncodeConfig(second);
     Require(first == second);
     return 0;

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     param_ignorenumchunks = data[0] & 1;
     auto files = fuzz::Split(data + 1, size - 1, 3);
-    fuzz::WriteFile("vgadict.av4", files[0]);
-    fuzz::WriteFile("vgahead.av4", files[1]);
-    fuzz::WriteFile("vgagraph.av4", files[2]);
+    fuzz::Input("vgadict.av4", files[0]);
+    fuzz::Input("vgahead.av4", files[1]);
+    fuzz::Input("vgagraph.av4", files[2]);
     if (fuzz::Run(CAL_SetupGrFile))
     {
         for (int32_t chunk = 0; chunk < NUMCHUNKS; chunk++)

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     auto files = fuzz::Split(data, size, 2);
-    fuzz::WriteFile("maphead.av4", files[0]);
-    fuzz::WriteFile("gamemaps.av4", files[1]);
+    fuzz::Input("maphead.av4", files[0]);
+    fuzz::Input("gamemaps.av4", files[1]);
     if (fuzz::Run(CAL_SetupMapFile))
     {
         for (int32_t map = 0; map < NUMMAPS; map++)

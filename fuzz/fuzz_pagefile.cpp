@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::WriteFile("vswap.av4", std::vector<uint8_t>(data, data + size));
+    fuzz::Input("vswap.av4", {data, size});
     if (fuzz::Run(PM_Startup))
     {
         // Every page reads inside the block, and a whole texture read from

@@ -58,10 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
     default: {
-        fuzz::WriteFile("in.mid", std::vector<uint8_t>(data + 1, data + size));
         Song song;
         std::string error;
-        if (AU_ImportMidi("in.mid", bank, song, error))
+        if (AU_ImportMidiBytes(text, bank, song, error))
             for (const MusicEvent &e : song.events)
                 Require(e.reg != 1 && e.reg != 0xA0 && e.reg != 0xB0);
         else

@@ -118,18 +118,23 @@ const char *AU_GmDrum(int note, int &pitch)
 
 bool AU_ImportMidi(const std::string &path, const AuBank &bank, Song &out, std::string &error)
 {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot be opened";
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return AU_ImportMidiBytes(bytes, bank, out, error);
+}
+
+bool AU_ImportMidiBytes(const std::string &bytes, const AuBank &bank, Song &out, std::string &error)
+{
     // The chunk structure and every track's events are checked here, and the library gets
     // the header and the tracks alone: it reads a cut-short file as far as it goes without
     // a word, stops the program on some damaged tracks, and takes a chunk of another kind
     // for a track.
     std::string clean;
     {
-        std::ifstream f(path, std::ios::binary);
-        if (!f) {
-            error = "cannot be opened";
-            return false;
-        }
-        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         auto be = [&](std::size_t at, int n) {
             uint32_t v = 0;
             for (int i = 0; i < n; i++)

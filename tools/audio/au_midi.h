@@ -17,3 +17,5 @@ const char *AU_GmDrum(int note, int &pitch);
 
 // Reads and converts a MIDI file; on failure returns false with the reason in `error`.
 bool AU_ImportMidi(const std::string &path, const AuBank &bank, Song &out, std::string &error);
+// The same for the bytes of a MIDI file.
+bool AU_ImportMidiBytes(const std::string &bytes, const AuBank &bank, Song &out, std::string &error);
