@@ -12,8 +12,9 @@ FUZZ_BUILD ?= build-fuzz
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 6
 
-.PHONY: all deps build asan data play test test-plain test-asan test-tsan bench fuzz clean autopilot
+.PHONY: all deps build asan data play test test-plain test-asan test-tsan bench fuzz fuzz-build fuzz-corpus clean autopilot
 
 all: build
 
@@ -69,13 +70,20 @@ autopilot: data
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
-fuzz: deps
+# The fuzz targets with libFuzzer and the sanitizers (clang), run FUZZ_SECONDS each,
+# FUZZ_JOBS at a time; FUZZ_TARGETS="demo wav" runs some of them.
+fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DDROS_FUZZ=ON \
 	  -DDROS_SANITIZE=ON -DDROS_TESTS=OFF -DDROS_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@if [ -x $(FUZZ_BUILD)/fuzz/run-fuzzers ]; then FUZZ_SECONDS=$(FUZZ_SECONDS) $(FUZZ_BUILD)/fuzz/run-fuzzers; \
-	 else echo "no fuzz targets yet"; fi
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) $(FUZZ_BUILD)/fuzz/run-fuzzers
+
+# What the fuzz runs found, minimized into the kept corpora fuzz/corpus/<target>/.
+fuzz-corpus: fuzz-build
+	FUZZ_MERGE=1 FUZZ_JOBS=$(FUZZ_JOBS) $(FUZZ_BUILD)/fuzz/run-fuzzers
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

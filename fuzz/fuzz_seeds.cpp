@@ -6,6 +6,9 @@
 #include "build/db_grfile.h"
 #include "build/db_mapfile.h"
 #include "build/db_pagefile.h"
+#include "audio/au_wav.h"
+#include "content/ct_level.h"
+#include "content/ct_texts.h"
 
 #include <filesystem>
 #include <fstream>
@@ -289,6 +292,73 @@ void SoundSourceSeeds()
     Seed("soundsource", 3, midi);
 }
 
+Bytes ReadBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes TextBytes(uint8_t first, const std::string &path)
+{
+    Bytes b{first};
+    const Bytes text = ReadBytes(path);
+    b.insert(b.end(), text.begin(), text.end());
+    return b;
+}
+
+// The sound information page of a small page file with three recordings, one of them
+// longer than a page, for the recorded-sound set-up.
+void DigiSeeds()
+{
+    std::vector<Page> pages = {Pattern(64, 1), DB_CompileSprite(Sprite())};
+    std::vector<Recording> recordings(3);
+    recordings[0].samples = Pattern(5000, 3);
+    recordings[1].samples = Pattern(90, 4);
+    recordings[2].samples = Pattern(700, 5);
+    const Bytes info = DB_SplitRecordings(recordings, pages, 2);
+    pages.push_back(info);
+    Seed("digi", 0, DB_BuildPageFile(pages, 1, 2));
+}
+
+// The stored demos, cut to the frames the demo target plays, and the project's own
+// articles, patches, level sources and art files.
+void ContentSeeds()
+{
+    const std::string content = DROS_CONTENT_DIR;
+    for (int d = 0; d < 4; d++)
+    {
+        Bytes demo = ReadBytes(content + "/demos/demo" + std::to_string(d) + ".dem");
+        if (demo.size() > 724)
+            demo.resize(724);
+        Seed("demo", d, demo);
+    }
+    int n = 0;
+    for (const auto &[chunk, text] : CT_LoadArticles(content))
+        Seed("article", n++, Bytes(text.begin(), text.end()));
+    Seed("bank", 0, ReadBytes(content + "/music/patches.txt"));
+    for (int m : {0, 4, 9})
+    {
+        char name[32];
+        snprintf(name, sizeof name, "/levels/map%02d.lvl", m);
+        Seed("level", m, fuzz::Join({Bytes(), ReadBytes(content + name)}));
+    }
+    const char *art[] = {"palette.txt", "walls.txt", "figures.txt", "statics.txt", "credits.txt", "screens.txt"};
+    for (int i = 0; i < 6; i++)
+        Seed("art", i, TextBytes((uint8_t)i, content + "/art/" + art[i]));
+}
+
+// Small WAV files in the forms the import reads: 8-bit mono and 16-bit stereo.
+void WavSeeds()
+{
+    const std::string dir = outdir + "/wav";
+    std::filesystem::create_directories(dir);
+    AU_WriteWav8(dir + "/seed0", Pattern(400, 1), 11025);
+    std::vector<int16_t> frames(600);
+    for (size_t i = 0; i < frames.size(); i++)
+        frames[i] = (int16_t)(i * 97);
+    AU_WriteWav16(dir + "/seed1", frames, 22050);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -306,5 +376,8 @@ int main(int argc, char **argv)
     ConfigSeeds();
     SaveGameSeeds();
     SoundSourceSeeds();
+    DigiSeeds();
+    ContentSeeds();
+    WavSeeds();
     return 0;
 }

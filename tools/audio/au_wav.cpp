@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -47,32 +50,48 @@ bool WriteWav(const std::string &path, const std::vector<uint8_t> &data, int rat
 
 bool AU_LoadWav(const std::string &path, std::vector<uint8_t> &samples, std::string &error)
 {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot be opened";
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return AU_LoadWavBytes(bytes, samples, error);
+}
+
+bool AU_LoadWavBytes(std::span<const uint8_t> bytes, std::vector<uint8_t> &samples, std::string &error)
+{
+    if (bytes.size() > INT32_MAX) {
+        error = "is too large";
+        return false;
+    }
+    SDL_RWops *source = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
     SDL_AudioSpec wavform;
     Uint8 *buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wavform, &buf, &len)) {
+    if (!source || !SDL_LoadWAV_RW(source, 1, &wavform, &buf, &len)) {
         const char *why = SDL_GetError();
         error = why && *why ? why : "not a WAV file SDL can read";
         return false;
     }
-    int bytes = (wavform.format & 0xFF) / 8, channels = wavform.channels;
+    int width = (wavform.format & 0xFF) / 8, channels = wavform.channels;
     bool ok = true;
-    if ((bytes != 1 && bytes != 2) || channels < 1 || wavform.freq < 1000 || wavform.freq > 384000) {
+    if ((width != 1 && width != 2) || channels < 1 || wavform.freq < 1000 || wavform.freq > 384000) {
         error = "unsupported form (" + std::to_string(wavform.format & 0xFF) + " bits, " + std::to_string(channels) +
                 " channels, " + std::to_string(wavform.freq) + " Hz)";
         ok = false;
     }
     std::vector<double> mono;
     if (ok) {
-        std::size_t frames = len / (std::size_t)(bytes * channels);
+        std::size_t frames = len / (std::size_t)(width * channels);
         bool sign = (wavform.format & 0x8000) != 0, big = (wavform.format & 0x1000) != 0;
         mono.resize(frames);
         for (std::size_t i = 0; i < frames; i++) {
             double sum = 0;
             for (int c = 0; c < channels; c++) {
-                const Uint8 *p = buf + (i * (std::size_t)channels + (std::size_t)c) * (std::size_t)bytes;
+                const Uint8 *p = buf + (i * (std::size_t)channels + (std::size_t)c) * (std::size_t)width;
                 double v;
-                if (bytes == 1)
+                if (width == 1)
                     v = sign ? (int8_t)p[0] / 128.0 : (p[0] - 128) / 128.0;
                 else {
                     unsigned u = big ? (unsigned)(p[0] << 8 | p[1]) : (unsigned)(p[1] << 8 | p[0]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ constexpr double AU_MAX_RECORDING_SECONDS = 60.0;
 // Loads a WAV file; on failure returns false with the reason in `error` (the file is not
 // named there, the caller adds it).
 bool AU_LoadWav(const std::string &path, std::vector<uint8_t> &samples, std::string &error);
+// The same for the bytes of a WAV file.
+bool AU_LoadWavBytes(std::span<const uint8_t> bytes, std::vector<uint8_t> &samples, std::string &error);
 
 // Mono samples in -1..1 at `rate` Hz to 7042 Hz 8-bit unsigned (a windowed-sinc low pass
 // and interpolation, the same bytes on every build).

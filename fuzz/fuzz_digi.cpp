@@ -1,0 +1,46 @@
+// fuzz_digi.cpp - the recorded-sound set-up from the page file: the list of recordings
+// on the sound information page, the sound map and the conversion of every recording
+// to a wave image at the mixer's rate, as start-up does them. Input: the page file.
+// Every recording the list keeps starts on a sound page and ends inside the page data.
+#include "fuzz_common.h"
+
+#include "sound/kt_sd.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+static void Require(bool condition)
+{
+    if (!condition)
+        abort();
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::Init();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_Init(SDL_INIT_AUDIO);
+    // The mixer on the dummy device: the recordings are converted to its rate.
+    SD_Startup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::Input("vswap.av4", {data, size});
+    if (fuzz::Run(PM_Startup))
+    {
+        SDL_SetupDigi();
+        Require(DigiList != nullptr);
+        for (word i = 0; i < NumDigi; i++)
+        {
+            const int64_t first = PMSoundStart + (int64_t)DigiList[i].firstpage;
+            Require(first >= PMSoundStart && first < ChunksInFile - 1);
+        }
+        fuzz::Run(InitDigiMap);
+        SDL_ShutdownDigi();
+    }
+    PM_Shutdown();
+    return 0;
+}
