@@ -102,10 +102,17 @@ TEST(WavImport, BrokenFilesAreRefusedWithAReason)
 {
     std::string dir = MakeTempDir("wavbad");
     std::string good = Wav(11025, 16, 1, 0.1);
+    // The data chunk claims more bytes than the file holds (SDL would ask for 4 GB first).
+    std::string overlong = good;
+    overlong.replace(40, 4, std::string("\xF0\xFF\xFF\xFF", 4));
     struct Case { const char *name; std::string bytes; } cases[] = {
         {"text", "this is not a sound"},
         {"cut", good.substr(0, 30)},
         {"empty", Wav(11025, 16, 1, 0.0)},
+        {"overlong", overlong},
+        {"data cut", good.substr(0, good.size() - 10)},
+        // Ten frames at 96 kHz: less than one sample at 7042 Hz.
+        {"too short", Wav(96000, 16, 2, 10.0 / 96000)},
     };
     for (const Case &c : cases) {
         std::string path = dir + "/" + c.name + ".wav", error;

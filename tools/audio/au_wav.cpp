@@ -46,6 +46,29 @@ bool WriteWav(const std::string &path, const std::vector<uint8_t> &data, int rat
     return std::fclose(f) == 0 && ok;
 }
 
+// The chunk structure is checked before SDL sees the file: SDL's loader takes a chunk's
+// length as it stands and asks for that much memory (4 GB for a damaged length) before
+// it finds the file too short.
+std::string CheckRiff(std::span<const uint8_t> b)
+{
+    auto le32 = [&](std::size_t at) {
+        return (uint32_t)b[at] | (uint32_t)b[at + 1] << 8 | (uint32_t)b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
+    };
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return "not a WAV file (no RIFF WAVE header)";
+    std::size_t at = 12;
+    while (b.size() - at >= 8) {
+        const uint32_t length = le32(at + 4);
+        if (length > b.size() - at - 8)
+            return "damaged WAV data: chunk '" + std::string((const char *)b.data() + at, 4) +
+                   "' runs past the end of the file";
+        at += 8 + (std::size_t)length + (length & 1);
+        if (at > b.size())
+            break;                                  // the pad byte of the last chunk left out
+    }
+    return {};
+}
+
 } // namespace
 
 bool AU_LoadWav(const std::string &path, std::vector<uint8_t> &samples, std::string &error)
@@ -61,10 +84,9 @@ bool AU_LoadWav(const std::string &path, std::vector<uint8_t> &samples, std::str
 
 bool AU_LoadWavBytes(std::span<const uint8_t> bytes, std::vector<uint8_t> &samples, std::string &error)
 {
-    if (bytes.size() > INT32_MAX) {
-        error = "is too large";
+    error = bytes.size() > INT32_MAX ? "is too large" : CheckRiff(bytes);
+    if (!error.empty())
         return false;
-    }
     SDL_RWops *source = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
     SDL_AudioSpec wavform;
     Uint8 *buf = nullptr;
@@ -112,6 +134,10 @@ bool AU_LoadWavBytes(std::span<const uint8_t> bytes, std::vector<uint8_t> &sampl
     SDL_FreeWAV(buf);
     if (ok)
         samples = AU_Resample(mono, wavform.freq);
+    if (ok && samples.empty()) {
+        error = "is shorter than one sample at 7042 Hz";
+        ok = false;
+    }
     return ok;
 }
 
