@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::Init();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_Init(SDL_INIT_AUDIO);
-    // The mixer on the dummy device: the recordings are converted to its rate.
+    // The mixer on the dummy device: the recordings are converted to its rate, the
+    // lowest rate in common use (the conversion of every sample is most of a run's time).
+    param_samplerate = 11025;
     SD_Startup();
     return 0;
 }
