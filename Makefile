@@ -67,8 +67,10 @@ AUTOPILOT_JOBS ?= 8
 autopilot: data
 	@tools/autopilot/autopilot-table $(BUILD)/autopilot $(BUILD)/data $(AUTOPILOT_JOBS) "$(or $(FLOORS),1 2 3 4 5 6 7 8 9 10)"
 
+# Each program ends with its goals' lines; they are gathered again at the end.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b | tee $$b.out; done
+	@echo "== goals (each ratio from one run of its program)"; grep -hoE '(goal|figure): .*' $(BUILD)/bench/*_bench.out
 
 # The fuzz targets with libFuzzer and the sanitizers (clang), run FUZZ_SECONDS each,
 # FUZZ_JOBS at a time; FUZZ_TARGETS="demo wav" runs some of them.
