@@ -3,7 +3,10 @@
 #include "data_fixture.h"
 #include "build/db_audiofile.h"
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace data_fixture;
 
@@ -195,6 +198,29 @@ TEST_F(WholeFile, LoadAndWriteWholeFiles)
     free(buffer);
 
     EXPECT_FALSE(CA_WriteFile("missing/dir/file", "x", 1));
+}
+
+// In a child: no file may grow past 1000 bytes, as on a full disk.
+void WriteDemoIntoAFullDisk(const Bytes &old)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {1000, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = CA_WriteFile("DEMO0.av4", Pattern(5000, 3).data(), 5000);
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool kept = ReadFile("DEMO0.av4") == old;
+    const bool noTemp = access("DEMO0.av4.tmp", F_OK) != 0;
+    _exit(!written && kept && noTemp ? 0 : 1);
+}
+
+TEST_F(WholeFile, AFailedWriteKeepsTheOldFile)
+{
+    // The child must write into this test's directory: fork, no re-run.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const Bytes old = Pattern(100, 1);
+    ASSERT_TRUE(CA_WriteFile("DEMO0.av4", old.data(), (int32_t)old.size()));
+    EXPECT_EXIT(WriteDemoIntoAFullDisk(old), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -242,6 +244,36 @@ TEST_F(DebugTools, ScreenshotFileAndNumbering)
         WriteTextFile(dir, name, "x");
     }
     EXPECT_STREQ(NextShotName(), "DSHOT999.BMP");
+}
+
+// In a child: no file may grow past 1000 bytes, as on a full disk.
+void ShootIntoAFullDisk()
+{
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {1000, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool taken = SaveScreenshot();
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(!taken && access(shotname, F_OK) != 0 ? 0 : 1);
+}
+
+// A shot that cannot be written is not reported as taken, and leaves no
+// file cut short behind.
+TEST_F(DebugTools, AScreenshotThatCannotBeWrittenFails)
+{
+    const std::string dir = MakeTempDir("noshots");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    // The first free name leads into a directory that does not exist.
+    ASSERT_EQ(symlink("missing/DSHOT000.BMP", "DSHOT000.BMP"), 0);
+    EXPECT_FALSE(SaveScreenshot());
+    unlink("DSHOT000.BMP");
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(ShootIntoAFullDisk(), testing::ExitedWithCode(0), "");
+
+    EXPECT_TRUE(SaveScreenshot());
+    EXPECT_EQ(access("DSHOT000.BMP", F_OK), 0);
 }
 
 } // namespace

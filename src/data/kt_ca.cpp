@@ -7,6 +7,7 @@
 // write past their destination.
 #include "data/kt_ca.h"
 #include "data/kt_df.h"
+#include "frame/dr_files.h"
 #include "frame/dr_start.h"
 #include "video/kt_vl.h"
 
@@ -157,26 +158,12 @@ bool CA_LoadFile(const char *filename, byte **buffer, int32_t *length)
 
 bool CA_WriteFile(const char *filename, const void *data, int32_t length)
 {
-    // Truncated on open: the file holds exactly these bytes afterwards.
-    int fd = open(filename, O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
-    if (fd < 0)
+    // Through a temporary file and a rename: a failed write (a full disk)
+    // leaves the old file as it was, and the new one holds exactly these bytes.
+    if (length <= 0)
         return false;
-    const byte *src = (const byte *)data;
-    int64_t left = length > 0 ? length : 0;
-    bool ok = left > 0;
-    while (left > 0)
-    {
-        ssize_t put = write(fd, src, (size_t)left);
-        if (put <= 0)
-        {
-            ok = false;
-            break;
-        }
-        src += put;
-        left -= put;
-    }
-    close(fd);
-    return ok;
+    ReplaceFile file(filename);
+    return file.Write(data, (size_t)length) && file.Commit();
 }
 
 void CA_Startup()

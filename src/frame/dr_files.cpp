@@ -1,14 +1,17 @@
 // dr_files.cpp - configuration-directory paths and file replacement.
 //
-// The configuration and the saved games are rewritten whole. Writing them in
-// place would leave a damaged file behind when the disk fills up or the
-// program stops half-way, so the new bytes go to "<name>.tmp" in the same
-// directory and only a complete, flushed copy is renamed over the old file.
+// The configuration, the saved games and the demos are rewritten whole.
+// Writing them in place would leave a damaged file behind when the disk fills
+// up or the program stops half-way, so the new bytes go to "<name>.tmp" in
+// the same directory and only a complete, flushed copy is renamed over the
+// old file. The directory is synced after the rename: until then the new
+// name may not survive a power cut.
 #include "frame/dr_files.h"
 
 #include "frame/dr_start.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,26 @@ bool ConfigFilePath(char *path, size_t size, const char *name)
     int n = configdir[0] ? snprintf(path, size, "%s/%s", configdir, name)
                          : snprintf(path, size, "%s", name);
     return n >= 0 && (size_t)n < size;
+}
+
+// Syncs the directory that holds `path` (the current one for a bare name).
+// Some file systems cannot sync a directory; the rename stands either way.
+static void SyncDirectoryOf(const char *path)
+{
+    char dir[CONFIG_PATH_SIZE] = ".";
+    if (const char *slash = strrchr(path, '/'))
+    {
+        const size_t len = slash == path ? 1 : (size_t)(slash - path);
+        if (len >= sizeof(dir))
+            return;
+        memcpy(dir, path, len);
+        dir[len] = '\0';
+    }
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
 }
 
 ReplaceFile::ReplaceFile(const char *path)
@@ -59,7 +82,10 @@ bool ReplaceFile::Commit()
     good = (fclose(file) == 0) && good;
     file = nullptr;
     if (good && rename(temp, target) == 0)
+    {
+        SyncDirectoryOf(target);
         return true;
+    }
     remove(temp);
     return false;
 }

@@ -118,12 +118,23 @@ const char *NextShotName()
     return shotname;
 }
 
-void PictureGrabber()
+bool SaveScreenshot()
 {
     NextShotName();
-    if (SDL_RWops *file = SDL_RWFromFile(shotname, "wb"))
-        SDL_SaveBMP_RW(curSurface, file, 1);
-    ShowMessage(18, 2, "Screenshot taken");
+    SDL_RWops *file = SDL_RWFromFile(shotname, "wb");
+    if (!file)
+        return false;
+    // The writer reports a failed write only through the error text.
+    SDL_ClearError();
+    if (SDL_SaveBMP_RW(curSurface, file, 1) == 0 && !*SDL_GetError())
+        return true;
+    remove(shotname);
+    return false;
+}
+
+void PictureGrabber()
+{
+    ShowMessage(18, 2, SaveScreenshot() ? "Screenshot taken" : "Screenshot failed");
 }
 
 byte OverheadColor(uintptr_t cell, bool shootable, byte spot, word info, word wall)

@@ -24,6 +24,10 @@ byte DebugBorderColor(int entry);
 // taken); returns it in shotname.
 const char *NextShotName();
 
+// Writes the screen into the next shot file; false when it could not be
+// written (a file cut short is removed again).
+bool SaveScreenshot();
+
 // The colour the overhead map gives a tile from its actorat cell, its
 // spotvis mark, its info-plane and wall-plane codes.
 byte OverheadColor(uintptr_t cell, bool shootable, byte spot, word info, word wall);

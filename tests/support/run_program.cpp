@@ -135,7 +135,9 @@ ProgramResult RunProgramUntilOpen(const std::string &program, const std::vector<
                                   const std::string &cwd, const std::string &openFile, int timeoutSeconds,
                                   const std::vector<std::pair<std::string, std::string>> &env)
 {
-    return Run(program, args, cwd, timeoutSeconds, env, {.whenOpen = openFile});
+    Interrupt interrupt;
+    interrupt.whenOpen = openFile;
+    return Run(program, args, cwd, timeoutSeconds, env, interrupt);
 }
 
 ProgramResult RunGame(const std::vector<std::string> &args, const std::string &cwd, int timeoutSeconds,
@@ -148,8 +150,11 @@ ProgramResult RunGameSignalled(const std::vector<std::string> &args, const std::
                                int delayMs, int signal, int *exitMs, int timeoutSeconds,
                                const std::vector<std::pair<std::string, std::string>> &env)
 {
-    return Run(DROS_GAME_BINARY, args, cwd, timeoutSeconds, env,
-               {.afterMs = delayMs, .signal = signal, .exitMs = exitMs});
+    Interrupt interrupt;
+    interrupt.afterMs = delayMs;
+    interrupt.signal = signal;
+    interrupt.exitMs = exitMs;
+    return Run(DROS_GAME_BINARY, args, cwd, timeoutSeconds, env, interrupt);
 }
 
 ProgramResult RunScriptedGame(const std::string &scriptFile, const std::string &reportFile,
