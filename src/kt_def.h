@@ -27,6 +27,13 @@ inline fixed FixedMul(fixed a, fixed b)
 #define DR_CHECK(cond, module, message) \
     do { if (!(cond)) DR_CheckFailed(module, __LINE__, message); } while (0)
 
+// The same guard where the values can come from a data file (a picture's
+// size, a font's widths): that is damaged data, not a fault of the program,
+// so the program ends through Quit with the message (status 1, the
+// configuration left as it was) instead of aborting.
+#define DR_DATA_CHECK(cond, module, message) \
+    do { if (!(cond)) Quit("%s", message); } while (0)
+
 // Lowercase module name for the "Out of memory at %s:%i" report.
 #define DR_OUT_OF_MEMORY(module) Quit("Out of memory at %s:%i", module, __LINE__)
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -337,39 +339,42 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(VideoChecksDeathTest, DestinationOutOfBoundsAborts)
+// Bars, lines, pictures and latches take sizes from the graphics file: past
+// the screen they end the program through Quit with the check's message.
+// The latch copy takes only the program's own sizes: it aborts, naming the
+// module and the line.
+TEST_F(VideoChecksDeathTest, DestinationOutOfBoundsQuitsOrAborts)
 {
     static byte pic[64];
-    struct Case { const char *message; std::function<void()> draw; };
+    struct Case { bool quits; const char *message; std::function<void()> draw; };
     const Case cases[] = {
-        { "kt_vl:[0-9]+: VL_Hlin: Destination rectangle out of bounds!",
-          [] { VL_Hlin(630, 5, 11, 1); } },
-        { "VL_Hlin: Destination rectangle out of bounds!", [] { VL_Hlin(0, 400, 1, 1); } },
-        { "VL_Vlin: Destination rectangle out of bounds!", [] { VL_Vlin(5, 395, 6, 1); } },
-        { "VL_Vlin: Destination rectangle out of bounds!", [] { VL_Vlin(-1, 0, 1, 1); } },
-        { "VL_BarScaledCoord: Destination rectangle out of bounds!",
+        { true, "VL_Hlin: Destination rectangle out of bounds!", [] { VL_Hlin(630, 5, 11, 1); } },
+        { true, "VL_Hlin: Destination rectangle out of bounds!", [] { VL_Hlin(0, 400, 1, 1); } },
+        { true, "VL_Vlin: Destination rectangle out of bounds!", [] { VL_Vlin(5, 395, 6, 1); } },
+        { true, "VL_Vlin: Destination rectangle out of bounds!", [] { VL_Vlin(-1, 0, 1, 1); } },
+        { true, "VL_BarScaledCoord: Destination rectangle out of bounds!",
           [] { VL_BarScaledCoord(639, 0, 2, 1, 1); } },
-        { "VL_BarScaledCoord: Destination rectangle out of bounds!",
+        { true, "VL_BarScaledCoord: Destination rectangle out of bounds!",
           [] { VL_Bar(0, 199, 1, 2, 1); } },   // logical row 200 is real row 400
-        { "VL_BarScaledCoord: Destination rectangle out of bounds!",
+        { true, "VL_BarScaledCoord: Destination rectangle out of bounds!",
           [] { VL_BarScaledCoord(0, 0, 1, -1, 1); } },
-        { "VL_MemToScreenScaledCoord: Destination rectangle out of bounds!",
+        { true, "VL_MemToScreenScaledCoord: Destination rectangle out of bounds!",
           [] { VL_MemToScreen(pic, 8, 8, 313, 0); } },
-        { "VL_LatchToScreenScaledCoord: Destination rectangle out of bounds!",
+        { true, "VL_LatchToScreenScaledCoord: Destination rectangle out of bounds!",
           [] {
               SDL_Surface *l = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
               VL_LatchToScreen(l, 0, 193);
           } },
         // The latch is smaller than the screen: its own size is the limit.
-        { "VL_MemToLatch: Destination rectangle out of bounds!",
+        { false, "kt_vl:[0-9]+: VL_MemToLatch: Destination rectangle out of bounds!",
           [] {
               SDL_Surface *l = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
               VL_MemToLatch(pic, 8, 8, l, 4, 0);
           } },
         // Parts reaching past their picture or latch would read outside it.
-        { "VL_MemToScreenScaledCoord: Source rectangle out of bounds!",
+        { true, "VL_MemToScreenScaledCoord: Source rectangle out of bounds!",
           [] { VL_MemToScreenScaledCoord(pic, 8, 8, 4, 0, 0, 0, 5, 8); } },
-        { "VL_LatchToScreenScaledCoord: Source rectangle out of bounds!",
+        { true, "VL_LatchToScreenScaledCoord: Source rectangle out of bounds!",
           [] {
               SDL_Surface *l = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
               VL_LatchToScreen(l, 0, 1, 8, 8, 0, 0);
@@ -378,7 +383,17 @@ TEST_F(VideoChecksDeathTest, DestinationOutOfBoundsAborts)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.message);
-        EXPECT_DEATH({ SetMode(640, 400); c.draw(); }, c.message);
+        auto run = [&] {
+            // The real Quit, its message where the death test reads it.
+            QuitHook = nullptr;
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            SetMode(640, 400);
+            c.draw();
+        };
+        if (c.quits)
+            EXPECT_EXIT(run(), testing::ExitedWithCode(1), std::string("^") + c.message + "\n$");
+        else
+            EXPECT_EXIT(run(), testing::KilledBySignal(SIGABRT), c.message);
     }
 }
 

@@ -8,8 +8,10 @@
 // current palette's screen pixels that every palette change rebuilds: one
 // look-up per pixel in a loop made for it, instead of SDL's generic blit.
 // Every write into a surface is checked against that surface first; the
-// checks stay on in every build, since callers' rectangles come partly from
-// data files.
+// checks stay on in every build. The rectangles of bars, lines, pictures and
+// latches come partly from the graphics file (picture sizes, glyph widths),
+// so those checks end the program through Quit; the latch copies and fades
+// take only the program's own sizes and abort.
 #include "video/kt_vl.h"
 #include "frame/dr_start.h"
 #include "input/kt_in.h"
@@ -447,7 +449,7 @@ void VL_ClearScreen(int color)
 
 void VL_Hlin(int x, int y, int width, int color)
 {
-    DR_CHECK(VL_RectInside(curSurface, x, y, width, 1),
+    DR_DATA_CHECK(VL_RectInside(curSurface, x, y, width, 1),
              "kt_vl", "VL_Hlin: Destination rectangle out of bounds!");
     byte *dest = VL_LockSurface(curSurface);
     if (!dest)
@@ -458,7 +460,7 @@ void VL_Hlin(int x, int y, int width, int color)
 
 void VL_Vlin(int x, int y, int height, int color)
 {
-    DR_CHECK(VL_RectInside(curSurface, x, y, 1, height),
+    DR_DATA_CHECK(VL_RectInside(curSurface, x, y, 1, height),
              "kt_vl", "VL_Vlin: Destination rectangle out of bounds!");
     byte *dest = VL_LockSurface(curSurface);
     if (!dest)
@@ -471,7 +473,7 @@ void VL_Vlin(int x, int y, int height, int color)
 
 void VL_BarScaledCoord(int scx, int scy, int scwidth, int scheight, int color)
 {
-    DR_CHECK(VL_RectInside(curSurface, scx, scy, scwidth, scheight),
+    DR_DATA_CHECK(VL_RectInside(curSurface, scx, scy, scwidth, scheight),
              "kt_vl", "VL_BarScaledCoord: Destination rectangle out of bounds!");
     byte *dest = VL_LockSurface(curSurface);
     if (!dest)
@@ -556,10 +558,10 @@ void VL_MemToScreenScaledCoord(const byte *source, int origwidth, int origheight
                                int width, int height)
 {
     const int64_t s = scaleFactor;
-    DR_CHECK(VL_RectInside(curSurface, destx, desty, width * s, height * s),
+    DR_DATA_CHECK(VL_RectInside(curSurface, destx, desty, width * s, height * s),
              "kt_vl", "VL_MemToScreenScaledCoord: Destination rectangle out of bounds!");
     // The part must lie inside the picture, or the reads would leave it.
-    DR_CHECK(srcx >= 0 && srcy >= 0 && width >= 0 && height >= 0
+    DR_DATA_CHECK(srcx >= 0 && srcy >= 0 && width >= 0 && height >= 0
                  && (int64_t)srcx + width <= origwidth && (int64_t)srcy + height <= origheight,
              "kt_vl", "VL_MemToScreenScaledCoord: Source rectangle out of bounds!");
     byte *dest = VL_LockSurface(curSurface);
@@ -594,9 +596,9 @@ void VL_LatchToScreenScaledCoord(SDL_Surface *source, int srcx, int srcy,
                                  int width, int height, int scxdest, int scydest)
 {
     const int64_t s = scaleFactor;
-    DR_CHECK(VL_RectInside(curSurface, scxdest, scydest, width * s, height * s),
+    DR_DATA_CHECK(VL_RectInside(curSurface, scxdest, scydest, width * s, height * s),
              "kt_vl", "VL_LatchToScreenScaledCoord: Destination rectangle out of bounds!");
-    DR_CHECK(VL_RectInside(source, srcx, srcy, width, height),
+    DR_DATA_CHECK(VL_RectInside(source, srcx, srcy, width, height),
              "kt_vl", "VL_LatchToScreenScaledCoord: Source rectangle out of bounds!");
 
     if (scaleFactor == 1 && VL_ScreenIs8Bit())
