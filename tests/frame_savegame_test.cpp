@@ -176,7 +176,6 @@ protected:
 
         objstruct *first = player->next, *second = first->next;
         NewStateFor(first, &s_grdpath1);
-        first->flags |= OF_ATTACKMODE;
         first->distance = -1;                    // waiting for door 0
         RemoveObj(second);
         GetNewActor();                           // takes the freed record
@@ -571,6 +570,8 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing)
     patch16("angle -1", OFS_ACTORS + 51, 0xFFFF);
     patch32("waits for a door the level lacks", guard + 18, (uint32_t)(-(doornum + 1)));
     patch32("waits for door 63", guard + 18, (uint32_t)-64);
+    patch16("the player with time left in his state", OFS_ACTORS + 4, 5);
+    patch32("a patrolling guard in attack mode", guard + 14, Get32(good, guard + 14) | OF_ATTACKMODE);
     patch32("speed past a tile a tic", guard + 55, 0x10001);
     patch32("negative speed", guard + 55, (uint32_t)-512);
     // Statics.

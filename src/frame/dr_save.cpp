@@ -509,6 +509,13 @@ bool CheckActor(const byte *r, bool isplayer, int doors)
     // A state without a picture of its own shows the one the actor carries.
     if (state->shape == -1 && !SpriteInRange(ob.aux1))
         return false;
+    // The player's states last until his think changes them: time left in
+    // one would end it and remove the player. An actor that has seen the
+    // player never stands or patrols again (his think stops the program).
+    if (isplayer && ob.ticsleft != 0)
+        return false;
+    if ((ob.flags & OF_ATTACKMODE) && (state->think == T_Stand || state->think == T_Path))
+        return false;
     if (ob.tilex >= MAPSIZE || ob.tiley >= MAPSIZE)
         return false;
     if (!TileInside(ob.x >> TILESHIFT, ob.y >> TILESHIFT))
