@@ -49,7 +49,6 @@ constexpr int    END_MARK       = -1;          // first 4 bytes of the end recor
 constexpr word   ACTOR_REF_BIT  = 0x8000;
 constexpr int    DISK_PIC_A     = 24, DISK_PIC_B = 25;
 constexpr int16_t ALL_KEYS      = 15;          // the four key bits a lock can ask for
-constexpr word   PWALL_LAST_STATE = 383;       // the push wall's last tic before it stops
 
 const char *const corruptedText =
     "Your Save Game file is,\nshall we say, \"corrupted\".\nBut I'll let you go on and\nplay anyway....";

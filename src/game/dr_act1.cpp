@@ -512,9 +512,6 @@ byte pwalldir, pwalltile;
 const int32_t dirs[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
 namespace {
-constexpr word PWALL_TICS_PER_TILE = 128;
-constexpr word PWALL_LAST_STATE    = 3 * PWALL_TICS_PER_TILE - 1;   // three tiles
-
 // Can the wall not move onto the tile? Anything solid stops it, and so does
 // a door: an open one has a clear actorat cell but its tile stays the door,
 // and a wall slid into a doorway would leave a door that can never be used.

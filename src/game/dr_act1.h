@@ -144,5 +144,8 @@ extern byte pwalltile;       // wall code of the moving wall
 // Unit steps of the four push directions, in pwalldir order.
 extern const int32_t dirs[4][2];
 
+constexpr word PWALL_TICS_PER_TILE = 128;
+constexpr word PWALL_LAST_STATE    = 3 * PWALL_TICS_PER_TILE - 1;   // three tiles, then it stops
+
 void PushWall(int checkx, int checky, int dir);
 void MovePWalls();
