@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -93,13 +94,18 @@ inline void WriteFile(const char *name, const std::vector<uint8_t> &bytes)
     fclose(f);
 }
 
-// Moves into a fresh scratch directory and sets up the options the readers
-// look at.
+// Moves into a fresh scratch directory (whatever a target might write stays
+// out of the way; it goes again when the process ends) and sets up the
+// options the readers look at.
 inline void Init()
 {
-    char dir[] = "/tmp/dros-fuzz-XXXXXX";
+    static char dir[] = "/tmp/dros-fuzz-XXXXXX";
     if (!mkdtemp(dir) || chdir(dir) != 0)
         abort();
+    atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    });
     snprintf(extension, sizeof(extension), "av4");
     snprintf(graphext, sizeof(graphext), "av4");
     snprintf(audioext, sizeof(audioext), "av4");

@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::Init();
     const std::vector<Map> maps = {FuzzLevel(0), FuzzLevel(1)};
-    const DB_MapFiles files = DB_BuildMapFiles(maps, 0xABCD);
-    fuzz::WriteFile("maphead.av4", files.maphead);
-    fuzz::WriteFile("gamemaps.av4", files.gamemaps);
+    static const DB_MapFiles files = DB_BuildMapFiles(maps, 0xABCD);
+    fuzz::Input("maphead.av4", files.maphead);
+    fuzz::Input("gamemaps.av4", files.gamemaps);
     CAL_SetupMapFile();
     PMSpriteStart = 100;
     PMSoundStart = 550;
