@@ -229,6 +229,31 @@ TEST_F(PageFile, PagesOutOfOrderOrOverlappingAreReadAsTheyAre)
     }
 }
 
+// A column's post list ends at an end row of 0, which a word of 1 gives too: the posts
+// after it are not checked and must not be drawn (a word of 1 followed by bytes that read
+// as a post used to fill the column, or write past the picture).
+TEST_F(PageFile, SpritePostListEndsAtAnEndRowOfZero)
+{
+    Bytes sprite;
+    Put16(sprite, 0);                  // columns 0 .. 0
+    Put16(sprite, 0);
+    Put16(sprite, 6);                  // column 0's posts at 6
+    Put16(sprite, 1);                  // end row 0: the list ends
+    Put16(sprite, 0);
+    Put16(sprite, 0);
+    Put16(sprite, 128);                // what would read as a post of rows 0-63
+    Put16(sprite, 0);
+    Put16(sprite, 0);
+    sprite.resize(80, 7);
+    WriteFile("vswap.av4", MakePageFile({{Fill(64, 1)}, {sprite}, {Fill(8, 2)}, {Fill(4, 0)}}, 1, 2));
+    PM_Startup();
+    ASSERT_NE(PM_GetValidSprite(0), nullptr);
+    const SpriteImage *image = PM_GetSpriteImage(0);
+    ASSERT_NE(image, nullptr);
+    for (int y = 0; y < 64; y++)
+        EXPECT_EQ(image->opaque[y][0], 0) << y;
+}
+
 TEST_F(PageFile, ShutdownIsSafeWithoutStartup)
 {
     PM_Shutdown();
