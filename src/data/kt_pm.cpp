@@ -233,8 +233,9 @@ void PML_UnpackSprite(const byte *page, SpriteImage &image)
 {
     memset(&image, 0, sizeof image);
     const int first = PML_SpriteWord(page, 0), last = PML_SpriteWord(page, 2);
+    // A column's posts end where the check stopped: at an end row of 0 (a word of 0 or 1).
     for (int x = first; x <= last; x++)
-        for (int32_t post = PML_SpriteWord(page, 4 + 2 * (x - first)); PML_SpriteWord(page, post); post += 6)
+        for (int32_t post = PML_SpriteWord(page, 4 + 2 * (x - first)); PML_SpriteWord(page, post) >> 1; post += 6)
         {
             const int end = PML_SpriteWord(page, post) >> 1;
             const int32_t source = (int16_t)PML_SpriteWord(page, post + 2);
