@@ -436,6 +436,19 @@ TEST_F(Play, PauseDuringDemoPlaybackDoesNothing)
     Paused = false;
 }
 
+TEST_F(Play, TheFrameOfADeathTakesNoKeys)
+{
+    // the menus (and so a save of a dead player) wait for the restarted level
+    playstate = play_died;
+    Paused = true;
+    LastScan = sc_Escape;
+    CheckKeys();
+    EXPECT_TRUE(Paused);
+    Paused = false;
+    playstate = play_running;
+    LastScan = sc_None;
+}
+
 TEST_F(Play, PauseWaitsForAKeyAndDropsTheTimeSpent)
 {
     for (bool viaButton : {false, true})

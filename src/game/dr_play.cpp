@@ -502,7 +502,9 @@ static void EnterMenu(ScanCode scan)
 
 void CheckKeys()
 {
-    if (screenfaded || demoplayback)
+    // In the frame of the player's death the death sequence comes next: a menu opened now
+    // could save a game whose player walks on at health 0.
+    if (screenfaded || demoplayback || playstate == play_died)
         return;
 
     ScanCode scan = LastScan;
