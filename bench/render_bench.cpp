@@ -140,6 +140,24 @@ void BM_ThreeDView(benchmark::State &state)
     state.counters["vs_memset"] = frame / MemsetSeconds();
 }
 
+// The parts of a frame on their own: the ceiling and floor clear, and the
+// walls (ray walk and posts) over a cleared view.
+void BM_FramePart(benchmark::State &state, void (*part)())
+{
+    SetScreen((uint32_t)state.range(0), (uint32_t)state.range(1));
+    DrawThreeDView();
+    vbuf = VL_LockSurface(screenBuffer) + screenofs;
+    vbufPitch = bufferPitch;
+    CalcViewVariables();
+    for (auto _ : state)
+    {
+        part();
+        benchmark::ClobberMemory();
+    }
+    VL_UnlockSurface(screenBuffer);
+    vbuf = nullptr;
+}
+
 void BM_Memset(benchmark::State &state)
 {
     SetScreen((uint32_t)state.range(0), (uint32_t)state.range(1));
@@ -174,6 +192,8 @@ void Sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_ThreeDView)->Apply(Sizes);
 BENCHMARK(BM_Memset)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_FramePart, clear, VGAClearScreen)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FramePart, walls, WallRefresh)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateScreen)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 namespace {

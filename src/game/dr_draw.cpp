@@ -810,16 +810,19 @@ static void CastRay()
 {
     int32_t xi = xintercept, yi = yintercept;
     int     xt = xtile, yt = ytile;
-    word    xs = xspot, ys = yspot;
     const uint32_t xst = (uint32_t)xstep, yst = (uint32_t)ystep;
 
+    // The spots are not carried through the walk: inside the map a spot is
+    // the tile column times 64 plus the tile row, the row being the same
+    // shifted intercept that decides which line comes first, so one shift
+    // serves both. The globals get them as they are defined.
     auto store = [&] {
         xintercept = xi;
         yintercept = yi;
         xtile = (int16_t)xt;
         ytile = (int16_t)yt;
-        xspot = xs;
-        yspot = ys;
+        xspot = (word)((xt << 6) + (word)((uint32_t)yi >> 16));
+        yspot = (word)(((word)((uint32_t)xi >> 16) << 6) + yt);
     };
 
     bool vertical = true;
@@ -844,7 +847,8 @@ static void CastRay()
                 VertBorder();
                 return;
             }
-            const byte t = tileflat[xs];
+            const int spot = (xt << 6) + (yi >> 16);
+            const byte t = tileflat[spot];
             if (t)
             {
                 store();
@@ -852,10 +856,9 @@ static void CastRay()
                 if (VertTileHit())
                     return;
             }
-            spotflat[xs] = 1;
+            spotflat[spot] = 1;
             xt += xts;
             yi = (int32_t)((uint32_t)yi + yst);
-            xs = (word)((xt << 6) + (word)((uint32_t)yi >> 16));
         }
         else
         {
@@ -865,7 +868,8 @@ static void CastRay()
                 HorizBorder();
                 return;
             }
-            const byte t = tileflat[ys];
+            const int spot = ((xi >> 16) << 6) + yt;
+            const byte t = tileflat[spot];
             if (t)
             {
                 store();
@@ -873,10 +877,9 @@ static void CastRay()
                 if (HorizTileHit())
                     return;
             }
-            spotflat[ys] = 1;
+            spotflat[spot] = 1;
             yt += yts;
             xi = (int32_t)((uint32_t)xi + xst);
-            ys = (word)(((word)((uint32_t)xi >> 16) << 6) + yt);
         }
     }
 }
