@@ -809,14 +809,16 @@ template <int xts, int yts>
 static void CastRay()
 {
     int32_t xi = xintercept, yi = yintercept;
-    int     xt = xtile, yt = ytile;
+    int     xcol = xtile * 64, yt = ytile;     // xcol: xtile times 64
     const uint32_t xst = (uint32_t)xstep, yst = (uint32_t)ystep;
 
     // The spots are not carried through the walk: inside the map a spot is
     // the tile column times 64 plus the tile row, the row being the same
     // shifted intercept that decides which line comes first, so one shift
-    // serves both. The globals get them as they are defined.
+    // serves both; the tile column is kept times 64 for the same reason.
+    // The globals get them as they are defined.
     auto store = [&] {
+        const int xt = xcol >> 6;
         xintercept = xi;
         yintercept = yi;
         xtile = (int16_t)xt;
@@ -835,19 +837,20 @@ static void CastRay()
         }
         else
         {
-            if (xts == -1 ? (xi >> 16) <= xt : (xi >> 16) >= xt)
+            const int xicol = (xi >> 16) * 64;
+            if (xts == -1 ? xicol <= xcol : xicol >= xcol)
                 vertical = true;
         }
 
         if (vertical)
         {
-            if ((uint32_t)yi > 0x3FFFFF || (unsigned)xt > 63)
+            if ((uint32_t)yi > 0x3FFFFF || (unsigned)xcol > 63 * 64)
             {
                 store();
                 VertBorder();
                 return;
             }
-            const int spot = (xt << 6) + (yi >> 16);
+            const int spot = xcol + (yi >> 16);
             const byte t = tileflat[spot];
             if (t)
             {
@@ -857,7 +860,7 @@ static void CastRay()
                     return;
             }
             spotflat[spot] = 1;
-            xt += xts;
+            xcol += xts * 64;
             yi = (int32_t)((uint32_t)yi + yst);
         }
         else
@@ -868,7 +871,7 @@ static void CastRay()
                 HorizBorder();
                 return;
             }
-            const int spot = ((xi >> 16) << 6) + yt;
+            const int spot = (xi >> 16) * 64 + yt;
             const byte t = tileflat[spot];
             if (t)
             {

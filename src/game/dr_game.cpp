@@ -31,13 +31,6 @@ byte       spotvis[MAPSIZE][MAPSIZE];
 
 // ---- map planes -------------------------------------------------------------------
 
-word MapPlane(int plane, int x, int y)
-{
-    if (!MapInside(x, y) || !mapsegs[plane])
-        return 0;
-    return mapsegs[plane][y * MAPSIZE + x];
-}
-
 void SetMapPlane(int plane, int x, int y, word value)
 {
     if (MapInside(x, y) && mapsegs[plane])

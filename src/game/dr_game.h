@@ -2,6 +2,7 @@
 // accessors and level setup.
 #pragma once
 
+#include "data/kt_ca.h"
 #include "game/dr_def.h"
 
 // ---- world arrays, indexed [x][y] -----------------------------------------
@@ -74,8 +75,14 @@ inline void SetMapSpot(int x, int y, byte value)
         spotvis[x][y] = value;
 }
 
-// Plane words; outside the map (or with no map loaded) both read 0.
-word MapPlane(int plane, int x, int y);
+// Plane words; outside the map (or with no map loaded) both read 0. Inline:
+// the ray caster reads the wall plane for every wall it hits.
+inline word MapPlane(int plane, int x, int y)
+{
+    if (!MapInside(x, y) || !mapsegs[plane])
+        return 0;
+    return mapsegs[plane][y * MAPSIZE + x];
+}
 void SetMapPlane(int plane, int x, int y, word value);
 
 inline word MapWall(int x, int y) { return MapPlane(WALL_PLANE, x, y); }
