@@ -25,6 +25,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // lowest rate in common use (the conversion of every sample is most of a run's time).
     param_samplerate = 11025;
     SD_Startup();
+    // Closed again before the libraries go at exit, as the game closes it: the mixer's
+    // thread otherwise runs on into an unloaded audio driver.
+    atexit([] {
+        SD_Shutdown();
+        SDL_Quit();
+    });
     return 0;
 }
 
