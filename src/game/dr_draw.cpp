@@ -19,8 +19,12 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <unistd.h>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -139,22 +143,42 @@ static byte CeilingColor()
     return level >= 0 && level < 10 ? vgaCeiling[level] : 0x1D;
 }
 
-void VGAClearScreen()
+// What the ceiling, floor and wall posts of a frame are drawn into, copied
+// once a frame: the wall drawing thread reads this copy, not the globals
+// that the ray walk writes beside them.
+struct ViewTarget
 {
-    const byte ceiling = CeilingColor();
-    byte *dest = vbuf;
-    if (viewwidth == vbufPitch)
+    byte     *buf;
+    ptrdiff_t pitch;
+    int       width, height, half;
+    byte      ceiling;
+};
+
+static ViewTarget CurrentTarget()
+{
+    return {.buf = vbuf, .pitch = vbufPitch, .width = viewwidth, .height = viewheight,
+            .half = halfviewheight, .ceiling = CeilingColor()};
+}
+
+static void ClearView(const ViewTarget &v)
+{
+    byte *dest = v.buf;
+    if (v.width == v.pitch)
     {
         // A view as wide as the buffer is one block of rows per colour.
-        memset(dest, ceiling, (size_t)halfviewheight * viewwidth);
-        memset(dest + (size_t)halfviewheight * viewwidth, FLOOR_COLOR,
-               (size_t)(viewheight - halfviewheight) * viewwidth);
+        memset(dest, v.ceiling, (size_t)v.half * v.width);
+        memset(dest + (size_t)v.half * v.width, FLOOR_COLOR, (size_t)(v.height - v.half) * v.width);
         return;
     }
-    for (int y = 0; y < halfviewheight; y++, dest += vbufPitch)
-        memset(dest, ceiling, viewwidth);
-    for (int y = halfviewheight; y < viewheight; y++, dest += vbufPitch)
-        memset(dest, FLOOR_COLOR, viewwidth);
+    for (int y = 0; y < v.half; y++, dest += v.pitch)
+        memset(dest, v.ceiling, v.width);
+    for (int y = v.half; y < v.height; y++, dest += v.pitch)
+        memset(dest, FLOOR_COLOR, v.width);
+}
+
+void VGAClearScreen()
+{
+    ClearView(CurrentTarget());
 }
 
 // ---- posts -----------------------------------------------------------------------------
@@ -284,18 +308,19 @@ static inline uint64_t ScaleFactorFor(int d)
 // what stepping an error counter up from the bottom gives. Rows below the
 // view are skipped, the top is clipped. n is below 64 * half, so any half
 // below 2^17 is exact, far beyond the tallest post of any screen.
-static void DrawPost(int x, int width, int half, const byte *texels)
+static void DrawPost(const ViewTarget &view, int x, int width, int half, const byte *texels)
 {
     if (half <= 0)
         return;
+    const int halfviewheight = view.half, viewheight = view.height;
     const int lowest = halfviewheight + half - 1;
     const int top = halfviewheight - half > 0 ? halfviewheight - half : 0;
     const int bottom = lowest < viewheight - 1 ? lowest : viewheight - 1;
 
     const uint64_t m = ScaleFactorFor(half);
     const uint64_t acc = (uint64_t)(32 * (lowest - top)) * m;
-    const ptrdiff_t pitch = vbufPitch;
-    byte *dest = vbuf + top * pitch + x;
+    const ptrdiff_t pitch = view.pitch;
+    byte *dest = view.buf + top * pitch + x;
     if (half < 64)
     {
         WithRowKind(width, [&]<typename Row>() {
@@ -322,8 +347,205 @@ static void DrawPost(int x, int width, int half, const byte *texels)
 // Draws the pending post at column postx.
 void ScalePost()
 {
-    DrawPost(postx, 1, wallheight[postx] >> 3, postsource);
+    DrawPost(CurrentTarget(), postx, 1, wallheight[postx] >> 3, postsource);
 }
+
+// ---- the wall drawing thread ---------------------------------------------------------
+//
+// The ray walk has to run column after column on the main thread: a post
+// continues from its left neighbour, and the marks the walk leaves (spotvis,
+// wallheight) feed the sprite pass and the game. The ceiling and floor clear
+// and the posts only write pixels of the view, so a second thread does them
+// while the walk goes on: the walk hands over its runs of posts through a
+// queue, the thread clears the view and then draws the runs in the order
+// they come, and the walk waits for it before the sprites are drawn. Every
+// pixel ends up as drawn on one thread; nothing the game reads comes from
+// the drawing thread.
+
+bool wallthread = true;
+
+namespace {
+
+struct PostRun
+{
+    int         x, width, half;
+    const byte *source;
+};
+
+// Counters the two threads share, each on a cache line of its own: a line
+// written by one thread and read by the other on every post costs more than
+// the post.
+template <typename T>
+struct alignas(64) Shared
+{
+    std::atomic<T> v{};
+};
+
+constexpr uint32_t RUN_QUEUE = 4096;       // a power of two, wider than most views
+
+struct WallDrawer
+{
+    PostRun runs[RUN_QUEUE];
+    alignas(64) ViewTarget view;           // of the frame being drawn
+    Shared<uint32_t> framesent, framedrawn;
+    Shared<uint32_t> published, consumed;   // runs of the current frame
+    Shared<bool>     walkdone, quit;
+    uint32_t         nextrun;               // the walk's own count of runs queued
+    std::thread     *thread = nullptr;
+    pid_t            owner = 0;             // the process the thread runs in
+};
+
+WallDrawer drawer;
+
+// Stops the thread at exit, before anything set up ahead of the first frame
+// (the page cache, the screen) is torn down; also from inside a frame, where
+// the thread then leaves its frame unfinished.
+void StopWallThread()
+{
+    // A forked child has no such thread to stop.
+    if (!drawer.thread || drawer.owner != getpid())
+        return;
+    drawer.quit.v.store(true);
+    drawer.framesent.v.fetch_add(1);
+    drawer.framesent.v.notify_one();
+    drawer.thread->join();
+    delete drawer.thread;
+    drawer.thread = nullptr;
+}
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Waits for the frame after `seen`: spins for a millisecond (frames drawn
+// back to back start again at once), then sleeps until woken.
+uint32_t WaitForFrame(uint32_t seen)
+{
+    const Uint32 start = SDL_GetTicks();
+    for (int spin = 0;; spin++)
+    {
+        const uint32_t frame = drawer.framesent.v.load(std::memory_order_acquire);
+        if (frame != seen)
+            return frame;
+        if ((spin & 255) == 255 && SDL_GetTicks() - start > 1)
+            break;
+        CpuRelax();
+    }
+    drawer.framesent.v.wait(seen, std::memory_order_acquire);
+    return drawer.framesent.v.load(std::memory_order_acquire);
+}
+
+void DrawWalls()
+{
+    uint32_t seen = 0;
+    for (;;)
+    {
+        const uint32_t frame = WaitForFrame(seen);
+        seen = frame;
+        if (drawer.quit.v.load())
+            return;
+        const ViewTarget view = drawer.view;
+        ClearView(view);
+        uint32_t done = 0;
+        for (;;)
+        {
+            // The end of the walk is read before the count, so a finished
+            // walk's last runs are seen.
+            const bool last = drawer.walkdone.v.load(std::memory_order_acquire);
+            const uint32_t ready = drawer.published.v.load(std::memory_order_acquire);
+            for (; done != ready; done++)
+            {
+                const PostRun &run = drawer.runs[done % RUN_QUEUE];
+                DrawPost(view, run.x, run.width, run.half, run.source);
+            }
+            drawer.consumed.v.store(done, std::memory_order_release);
+            if (last)
+                break;
+            if (drawer.quit.v.load(std::memory_order_relaxed))
+                return;
+            CpuRelax();
+        }
+        drawer.framedrawn.v.store(frame, std::memory_order_release);
+    }
+}
+
+// Starts the thread's part of a frame; false when the walls are to be drawn
+// on this thread (the thread is switched off or could not be started).
+bool StartWallFrame()
+{
+    if (!wallthread)
+        return false;
+    if (!drawer.thread)
+    {
+        try
+        {
+            drawer.thread = new std::thread(DrawWalls);
+            drawer.owner = getpid();
+            atexit(StopWallThread);
+        }
+        catch (const std::exception &)
+        {
+            wallthread = false;
+            return false;
+        }
+    }
+    if (drawer.owner != getpid())
+        return false;
+    drawer.view = CurrentTarget();
+    drawer.nextrun = 0;
+    drawer.published.v.store(0, std::memory_order_relaxed);
+    drawer.consumed.v.store(0, std::memory_order_relaxed);
+    drawer.walkdone.v.store(false, std::memory_order_relaxed);
+    drawer.framesent.v.fetch_add(1, std::memory_order_release);
+    drawer.framesent.v.notify_one();
+    return true;
+}
+
+void QueueRun(int x, int width, int half, const byte *source)
+{
+    const uint32_t n = drawer.nextrun;
+    if (n >= RUN_QUEUE)
+        while (n - drawer.consumed.v.load(std::memory_order_acquire) >= RUN_QUEUE)
+            CpuRelax();
+    drawer.runs[n % RUN_QUEUE] = {.x = x, .width = width, .half = half, .source = source};
+    drawer.nextrun = n + 1;
+    // Handed over in batches: the counter's line moves between the threads
+    // once per batch, not once per run.
+    if ((drawer.nextrun & 15) == 0)
+        drawer.published.v.store(drawer.nextrun, std::memory_order_release);
+}
+
+// Hands over the last runs and waits until the thread has drawn them all.
+void FinishWallFrame()
+{
+    const uint32_t frame = drawer.framesent.v.load(std::memory_order_relaxed);
+    drawer.published.v.store(drawer.nextrun, std::memory_order_release);
+    drawer.walkdone.v.store(true, std::memory_order_release);
+    while (drawer.framedrawn.v.load(std::memory_order_acquire) != frame)
+        CpuRelax();
+}
+
+// Finishes the thread's frame however the walk ends (a check that fails
+// inside it throws in the tests).
+struct WallFrame;
+WallFrame *wallframe;      // of the frame being walked, or none
+
+struct WallFrame
+{
+    bool threaded = StartWallFrame();
+    WallFrame() { wallframe = this; }
+    ~WallFrame()
+    {
+        if (threaded)
+            FinishWallFrame();
+        wallframe = nullptr;
+    }
+};
+
+} // namespace
 
 // Neighbouring columns often get the very same post (same height, same
 // texture column): the ray caster queues its posts, and a run of equal
@@ -335,7 +557,12 @@ static const byte *runsource;
 static void FlushPosts()
 {
     if (runwidth)
-        DrawPost(runx, runwidth, runhalf, runsource);
+    {
+        if (wallframe && wallframe->threaded)
+            QueueRun(runx, runwidth, runhalf, runsource);
+        else
+            DrawPost(CurrentTarget(), runx, runwidth, runhalf, runsource);
+    }
     runwidth = 0;
 }
 
@@ -952,6 +1179,9 @@ void WallRefresh()
 
     lastside = -1;
     runwidth = 0;
+    const WallFrame frame;
+    if (!frame.threaded)
+        VGAClearScreen();
     AsmRefresh();
     QueuePost();
     FlushPosts();
@@ -971,8 +1201,7 @@ bool DrawThreeDView()
     vbufPitch = bufferPitch;
 
     CalcViewVariables();
-    VGAClearScreen();
-    WallRefresh();
+    WallRefresh();              // clears the ceiling and floor too
     DrawScaleds();
     DrawPlayerWeapon();
 

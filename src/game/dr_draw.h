@@ -89,5 +89,9 @@ int  CalcRotate(objstruct *ob);
 // where the processor has them (set at start), otherwise post by post; the
 // picture is the same.
 extern bool spritesbyrows;
+// The ceiling, floor and wall posts are drawn on a second thread while the
+// rays are cast (set false to draw them on the calling thread); the
+// picture is the same.
+extern bool wallthread;
 void ScaleShape(int xcenter, int shape, unsigned height);
 void SimpleScaleShape(int xcenter, int shape, unsigned height);
