@@ -100,14 +100,18 @@ TEST_F(RenderWide, ReferenceFrames)
     }
 }
 
-// Many random viewpoints inside the map, each frame folded into one hash.
+// Many random viewpoints inside the map, each frame folded into one hash,
+// with the walls drawn on the drawing thread and on the calling thread.
 // The expected values were taken from frames drawn column by column.
 TEST_F(RenderWide, RandomViewpoints)
 {
     const uint64_t expected[] = {0x0f24c173c32935c7ull, 0x79917f8bbacab3f9ull};
-    for (size_t k = 0; k < std::size(kSizes); k++)
+    const bool threaded = wallthread;
+    for (size_t k = 0; k < 2 * std::size(kSizes); k++)
     {
-        const Size &s = kSizes[k];
+        wallthread = k >= std::size(kSizes);
+        SCOPED_TRACE(wallthread ? "walls on the drawing thread" : "walls on this thread");
+        const Size &s = kSizes[k % std::size(kSizes)];
         SetMode(s.w, s.h, s.size);
         uint32_t seed = 2024;
         auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
@@ -122,8 +126,9 @@ TEST_F(RenderWide, RandomViewpoints)
             Render();
             folded = folded * 31 + HashScreen();
         }
-        EXPECT_EQ(folded, expected[k]) << SizeName(s);
+        EXPECT_EQ(folded, expected[k % std::size(kSizes)]) << SizeName(s);
     }
+    wallthread = threaded;
 }
 
 } // namespace
