@@ -83,13 +83,7 @@ protected:
     {
         FreeLatchMem();
         HarnessOpenScreen(w, h);
-        CA_CacheGrChunk(STARTFONT);
-        CA_CacheGrChunk(STATUSBARPIC);
-        LoadLatchMem();
-        BuildTables();
-        SetupWalls();
-        NewViewSize(19);
-        InitRedShifts();
+        HarnessSetUpPlayView();
     }
 
     // Plays stored demo d and checks the state it ends in.

@@ -111,13 +111,7 @@ protected:
         char shm[] = "/dev/shm/dros-savegames-XXXXXX";
         savepath = (mkdtemp(shm) ? std::string(shm) : MakeTempDir("savegames")) + "/game";
         HarnessOpenScreen(320, 200);
-        CA_CacheGrChunk(STARTFONT);
-        CA_CacheGrChunk(STATUSBARPIC);
-        LoadLatchMem();
-        BuildTables();
-        SetupWalls();
-        NewViewSize(19);
-        InitRedShifts();
+        HarnessSetUpPlayView();
         shownotice = SaveNotice;
         SaveNotice = Unexpected;
     }

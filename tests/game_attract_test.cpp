@@ -78,13 +78,7 @@ protected:
         demounpaced = true;
         HarnessOpenScreen(320, 200);
         HarnessStageDataSet(DB_SyntheticDataSet(), "attract");
-        CA_CacheGrChunk(STARTFONT);
-        CA_CacheGrChunk(STATUSBARPIC);
-        LoadLatchMem();
-        BuildTables();
-        SetupWalls();
-        NewViewSize(19);
-        InitRedShifts();
+        HarnessSetUpPlayView();
 
         CA_CacheScreen(TITLEPIC);
         titleHash = HashScreen();

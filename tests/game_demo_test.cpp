@@ -95,13 +95,7 @@ protected:
     {
         FreeLatchMem();
         HarnessOpenScreen(w, h);
-        CA_CacheGrChunk(STARTFONT);
-        CA_CacheGrChunk(STATUSBARPIC);
-        LoadLatchMem();
-        BuildTables();
-        SetupWalls();
-        NewViewSize(19);
-        InitRedShifts();
+        HarnessSetUpPlayView();
     }
 
     static void Script(const std::string &events)

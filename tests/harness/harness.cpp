@@ -10,6 +10,9 @@
 #include "data/kt_ca.h"
 #include "data/kt_pm.h"
 #include "frame/dr_start.h"
+#include "game/dr_main.h"
+#include "game/dr_play.h"
+#include "video/kt_vh.h"
 #include "video/kt_vl.h"
 
 void HarnessOpenScreen(uint32_t width, uint32_t height, uint32_t bits)
@@ -22,6 +25,17 @@ void HarnessOpenScreen(uint32_t width, uint32_t height, uint32_t bits)
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
     VL_SetVGAPlaneMode();
+}
+
+void HarnessSetUpPlayView()
+{
+    CA_CacheGrChunk(STARTFONT);
+    CA_CacheGrChunk(STATUSBARPIC);
+    LoadLatchMem();
+    BuildTables();
+    SetupWalls();
+    NewViewSize(19);
+    InitRedShifts();
 }
 
 std::string HarnessStageDataSet(const DataSet &ds, const char *tag)
