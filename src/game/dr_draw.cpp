@@ -472,11 +472,16 @@ void DrawWalls()
     }
 }
 
+// Below this many pixels of view the hand-over costs more than the second
+// thread saves (at 320x200 and 640x400 the frame took longer on two threads).
+constexpr long WALLTHREAD_MIN_PIXELS = 1024L * 512;
+
 // Starts the thread's part of a frame; false when the walls are to be drawn
-// on this thread (the thread is switched off or could not be started).
+// on this thread (the thread is switched off, the view is small or the thread
+// could not be started).
 bool StartWallFrame()
 {
-    if (!wallthread)
+    if (!wallthread || (long)viewwidth * viewheight < WALLTHREAD_MIN_PIXELS)
         return false;
     if (!drawer.thread)
     {
