@@ -185,37 +185,28 @@ void PM_Startup()
     PM_CheckSprites();
 }
 
-namespace {
-
-word PML_SpriteWord(const byte *page, int32_t offset)
-{
-    return (word)(page[offset] | (page[offset + 1] << 8));
-}
-
-} // namespace
-
 bool PM_SpriteIsValid(const byte *page, int32_t size)
 {
     if (size < 4)
         return false;
-    const int first = PML_SpriteWord(page, 0), last = PML_SpriteWord(page, 2);
+    const int first = PM_SpriteWord(page, 0), last = PM_SpriteWord(page, 2);
     if (first > last || last > 63 || 4 + 2 * (last - first + 1) > size)
         return false;
 
     for (int i = first; i <= last; i++)
     {
-        int32_t post = PML_SpriteWord(page, 4 + 2 * (i - first));
+        int32_t post = PM_SpriteWord(page, 4 + 2 * (i - first));
         for (;;)
         {
             if (post + 2 > size)
                 return false;
-            const int end = PML_SpriteWord(page, post) >> 1;
+            const int end = PM_SpriteWord(page, post) >> 1;
             if (end == 0)
                 break;
             if (post + 6 > size)
                 return false;
-            const int32_t source = (int16_t)PML_SpriteWord(page, post + 2);
-            const int start = PML_SpriteWord(page, post + 4) >> 1;
+            const int32_t source = (int16_t)PM_SpriteWord(page, post + 2);
+            const int start = PM_SpriteWord(page, post + 4) >> 1;
             if (end > 64 || start > end)
                 return false;
             if (start < end && (source + start < 0 || source + end > size))
@@ -232,14 +223,14 @@ namespace {
 void PML_UnpackSprite(const byte *page, SpriteImage &image)
 {
     memset(&image, 0, sizeof image);
-    const int first = PML_SpriteWord(page, 0), last = PML_SpriteWord(page, 2);
+    const int first = PM_SpriteWord(page, 0), last = PM_SpriteWord(page, 2);
     // A column's posts end where the check stopped: at an end row of 0 (a word of 0 or 1).
     for (int x = first; x <= last; x++)
-        for (int32_t post = PML_SpriteWord(page, 4 + 2 * (x - first)); PML_SpriteWord(page, post) >> 1; post += 6)
+        for (int32_t post = PM_SpriteWord(page, 4 + 2 * (x - first)); PM_SpriteWord(page, post) >> 1; post += 6)
         {
-            const int end = PML_SpriteWord(page, post) >> 1;
-            const int32_t source = (int16_t)PML_SpriteWord(page, post + 2);
-            for (int y = PML_SpriteWord(page, post + 4) >> 1; y < end; y++)
+            const int end = PM_SpriteWord(page, post) >> 1;
+            const int32_t source = (int16_t)PM_SpriteWord(page, post + 2);
+            for (int y = PM_SpriteWord(page, post + 4) >> 1; y < end; y++)
             {
                 image.texels[y][x] = page[source + y];
                 image.opaque[y][x] = 0xFF;

@@ -28,6 +28,12 @@ void PM_Shutdown();
 byte   *PM_GetPage(int32_t page);
 int32_t PM_GetPageSize(int32_t page);
 
+// A little-endian word of a compiled sprite page.
+inline word PM_SpriteWord(const byte *page, int32_t offset)
+{
+    return (word)(page[offset] | (page[offset + 1] << 8));
+}
+
 // Compiled sprites are file data: PM_Startup checks every sprite page once
 // (column range, post lists and texel runs inside the page), and a shape that
 // failed, or lies outside the sprite range, is handed out as null.

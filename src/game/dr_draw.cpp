@@ -1304,11 +1304,6 @@ void KeepVisible()
         visptr++;
 }
 
-inline word SpriteWord(const byte *page, int32_t offset)
-{
-    return (word)(page[offset] | (page[offset + 1] << 8));
-}
-
 // Draws the posts of one texel column into the screen columns x0..x1-1.
 // Texel row j covers the rows from (j * pixheight >> 6) to ((j + 1) *
 // pixheight >> 6) - 1 under upperedge, so row r shows texel
@@ -1325,10 +1320,10 @@ void DrawSpriteColumn(const byte *page, int32_t post, int x0, int x1,
     WithRowKind(width, [&]<typename Row>() {
         for (;; post += 6)
         {
-            const int end = SpriteWord(page, post) >> 1;
+            const int end = PM_SpriteWord(page, post) >> 1;
             if (end == 0)
                 return;
-            const int start = SpriteWord(page, post + 4) >> 1;
+            const int start = PM_SpriteWord(page, post + 4) >> 1;
             int top = ((start * pixheight) >> 6) + upperedge;
             int bottom = ((end * pixheight) >> 6) + upperedge;
             if (top < 0)
@@ -1337,7 +1332,7 @@ void DrawSpriteColumn(const byte *page, int32_t post, int x0, int x1,
                 bottom = bottomlimit;
             const uint64_t acc = (uint64_t)(64 * (top - upperedge) + 63) * m;
             StepRows<Row, 1>(column + top * pitch, pitch, bottom - top, width, acc, stepm,
-                             page + (int16_t)SpriteWord(page, post + 2));
+                             page + (int16_t)PM_SpriteWord(page, post + 2));
         }
     });
 }
@@ -1404,7 +1399,7 @@ void DrawScaledSprite(int xcenter, int shape, int scale, bool wallclip, unsigned
     const int pixheight = scale * 2;
     const int actx = xcenter - scale;
     const int upperedge = halfviewheight - scale;
-    const int first = SpriteWord(page, 0), last = SpriteWord(page, 2);
+    const int first = PM_SpriteWord(page, 0), last = PM_SpriteWord(page, 2);
     const uint64_t m = ScaleFactorFor(pixheight);
 #ifdef DR_HAVE_VBMI
     if (spritesbyrows)
@@ -1435,7 +1430,7 @@ void DrawScaledSprite(int xcenter, int shape, int scale, bool wallclip, unsigned
             lastcolumn = true;
         }
 
-        const int32_t post = SpriteWord(page, 4 + 2 * (i - first));
+        const int32_t post = PM_SpriteWord(page, 4 + 2 * (i - first));
         if (!wallclip)
             DrawSpriteColumn(page, post, lpix, rpix, pixheight, upperedge, m);
         else
