@@ -8,12 +8,6 @@
 
 #include <cstdlib>
 
-static void Require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::Init();
@@ -27,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     AuErrors errors;
     if (!AU_ParseBank(text, "patches.txt", bank, errors))
     {
-        Require(!errors.Empty());
+        fuzz::Require(!errors.Empty());
         return 0;
     }
     int tried = 0;
@@ -40,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         AuErrors songErrors;
         if (!AU_CompileSong(song, "x.song", bank, out, songErrors))
         {
-            Require(!songErrors.Empty());
+            fuzz::Require(!songErrors.Empty());
             continue;
         }
         for (const MusicEvent &e : out.events)
-            Require(e.reg != 1 && e.reg != 0xA0 && e.reg != 0xB0 && e.reg != 0xC0);
+            fuzz::Require(e.reg != 1 && e.reg != 0xA0 && e.reg != 0xB0 && e.reg != 0xC0);
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "data/kt_df.h"
 #include "data/kt_pm.h"
 #include "frame/dr_start.h"
+#include "video/kt_vl.h"
 
 #include "build/db_write.h"
 
@@ -36,6 +37,13 @@ struct QuitCalled : std::runtime_error
 inline void ThrowingQuit(const char *message)
 {
     throw QuitCalled(message ? message : "");
+}
+
+// A property every input must keep: a failure is a finding.
+inline void Require(bool condition)
+{
+    if (!condition)
+        abort();
 }
 
 // Splits data into count files (the last takes the remaining bytes). A short
@@ -112,6 +120,20 @@ inline void Init()
     QuitHook = ThrowingQuit;
 }
 
+// A 320 x 200 screen of 8 bits on SDL's dummy video driver, for the targets that draw.
+inline void OpenScreen()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        abort();
+    screenWidth = 320;
+    screenHeight = 200;
+    screenBits = 8;
+    fullscreen = false;
+    usedoublebuffering = true;
+    VL_SetVGAPlaneMode();
+}
+
 // Puts a whole data set in memory as its eight av4 files and starts the page
 // and cache managers on it (for the targets that need a world to run in).
 inline void StageDataSet(const DataSet &ds)
@@ -120,17 +142,7 @@ inline void StageDataSet(const DataSet &ds)
     PM_Shutdown();
     CA_Shutdown();
     files = DB_BuildDataFiles(ds, "av4");
-    const struct
-    {
-        const char *name;
-        const Bytes &bytes;
-    } staged[] = {
-        {"vswap.av4", files.vswap},       {"maphead.av4", files.maphead},   {"gamemaps.av4", files.gamemaps},
-        {"vgahead.av4", files.vgahead},   {"vgadict.av4", files.vgadict},   {"vgagraph.av4", files.vgagraph},
-        {"audiohed.av4", files.audiohed}, {"audiot.av4", files.audiot},
-    };
-    for (const auto &f : staged)
-        Input(f.name, f.bytes);
+    DB_ServeDataFiles(files, "av4");
     PM_Startup();
     CA_Startup();
 }

@@ -21,34 +21,28 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-static void Require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     AdLibPresent = size & 1;
     SoundBlasterPresent = size & 2;
     MousePresent = size & 4;
     ApplyConfig(std::span<const byte>(data, std::min(size, CONFIG_SIZE)));
-    Require(viewsize >= 4 && viewsize <= 21);
-    Require(mouseadjustment >= 0 && mouseadjustment <= 9);
-    Require(SoundMode >= SD_MODE_OFF && SoundMode <= SD_MODE_ADLIB);
-    Require(MusicMode >= SM_MODE_OFF && MusicMode <= SM_MODE_ADLIB);
-    Require(DigiMode >= SDS_MODE_OFF && DigiMode <= SDS_MODE_SOUNDBLASTER);
-    Require(!mouseenabled || MousePresent);
+    fuzz::Require(viewsize >= 4 && viewsize <= 21);
+    fuzz::Require(mouseadjustment >= 0 && mouseadjustment <= 9);
+    fuzz::Require(SoundMode >= SD_MODE_OFF && SoundMode <= SD_MODE_ADLIB);
+    fuzz::Require(MusicMode >= SM_MODE_OFF && MusicMode <= SM_MODE_ADLIB);
+    fuzz::Require(DigiMode >= SDS_MODE_OFF && DigiMode <= SDS_MODE_SOUNDBLASTER);
+    fuzz::Require(!mouseenabled || MousePresent);
     for (const HighScore &s : Scores)
-        Require(memchr(s.name, 0, sizeof(s.name)) != nullptr);
+        fuzz::Require(memchr(s.name, 0, sizeof(s.name)) != nullptr);
     // The key names of the control screens take any stored binding.
     for (int32_t code : buttonscan)
-        Require(IN_GetScanName(code) != nullptr);
+        fuzz::Require(IN_GetScanName(code) != nullptr);
 
     std::array<byte, CONFIG_SIZE> first, second;
     EncodeConfig(first);
-    Require(ApplyConfig(first));
+    fuzz::Require(ApplyConfig(first));
     EncodeConfig(second);
-    Require(first == second);
+    fuzz::Require(first == second);
     return 0;
 }

@@ -21,15 +21,7 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::Init();
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        abort();
-    screenWidth = 320;
-    screenHeight = 200;
-    screenBits = 8;
-    fullscreen = false;
-    usedoublebuffering = true;
-    VL_SetVGAPlaneMode();
+    fuzz::OpenScreen();
     fuzz::StageDataSet(BuildFreeDataSet(DROS_CONTENT_DIR));
     CA_CacheGrChunk(STARTFONT);
     CA_CacheGrChunk(STATUSBARPIC);

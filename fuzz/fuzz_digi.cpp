@@ -10,12 +10,6 @@
 
 #include <cstdlib>
 
-static void Require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::Init();
@@ -40,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (fuzz::Run(PM_Startup))
     {
         SDL_SetupDigi();
-        Require(DigiList != nullptr);
+        fuzz::Require(DigiList != nullptr);
         for (word i = 0; i < NumDigi; i++)
         {
             const int64_t first = PMSoundStart + (int64_t)DigiList[i].firstpage;
-            Require(first >= PMSoundStart && first < ChunksInFile - 1);
+            fuzz::Require(first >= PMSoundStart && first < ChunksInFile - 1);
         }
         fuzz::Run(InitDigiMap);
         SDL_ShutdownDigi();

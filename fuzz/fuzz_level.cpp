@@ -10,12 +10,6 @@
 
 #include <cstdlib>
 
-static void Require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
 static CtLegend shared;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -38,18 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CtLegend legend = shared;
     if (!legendText.empty() && !CT_ParseLegend(legendText, legend, problems, true))
     {
-        Require(!problems.empty());
+        fuzz::Require(!problems.empty());
         return 0;
     }
     CtLevel level;
     fuzz::Run([&] {
         if (!CT_ParseLevel(levelText, legend, level, problems))
         {
-            Require(!problems.empty());
+            fuzz::Require(!problems.empty());
             return;
         }
         for (uint16_t w : level.planes.wall)
-            Require(w < 256);
+            fuzz::Require(w < 256);
         CT_CheckLevel(level.planes, CT_RulesOf(level));
         CT_LevelStats(level.planes);
     });

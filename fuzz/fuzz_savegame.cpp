@@ -80,19 +80,13 @@ static void FreshWorld()
     playstate = play_running;
 }
 
-static void Require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FreshWorld();
     loadedgame = true;
     const bool loaded = fuzz::Run([&] { LoadGameFromBytes(data, size, 0, 0); });
     loadedgame = false;
-    Require(loaded);
+    fuzz::Require(loaded);
     US_InitRndT(false);              // the load set the level up with a random start
 
     auto onmap = [](const objstruct *ob) {
@@ -102,22 +96,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int count = 0;
     for (objstruct *ob = player; ob; ob = ob->next)
     {
-        Require(++count <= MAX_ACTORS);
+        fuzz::Require(++count <= MAX_ACTORS);
         if (ob == player)
-            Require(ob->state == &s_player || ob->state == &s_attack);
+            fuzz::Require(ob->state == &s_player || ob->state == &s_attack);
         else
-            Require(ob->state >= statetable && ob->state < statetable + NUM_STATES);
-        Require(onmap(ob));
+            fuzz::Require(ob->state >= statetable && ob->state < statetable + NUM_STATES);
+        fuzz::Require(onmap(ob));
     }
-    Require(laststatobj >= statobjlist && laststatobj <= statobjlist + STATIC_LIMIT);
+    fuzz::Require(laststatobj >= statobjlist && laststatobj <= statobjlist + STATIC_LIMIT);
     for (int x = 0; x < MAPSIZE; x++)
         for (int y = 0; y < MAPSIZE; y++)
         {
             if (tilemap[x][y] & TILE_DOOR_BIT)
-                Require((tilemap[x][y] & ~TILE_DOOR_BIT) < doornum);
+                fuzz::Require((tilemap[x][y] & ~TILE_DOOR_BIT) < doornum);
             const uintptr_t cell = (uintptr_t)actorat[x][y];
             if (cell > 0xFFFF)
-                Require((objstruct *)cell >= objlist && (objstruct *)cell < objlist + MAX_ACTORS);
+                fuzz::Require((objstruct *)cell >= objlist && (objstruct *)cell < objlist + MAX_ACTORS);
         }
 
     // Run what was loaded for a few tics.
@@ -132,6 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         });
     }
     for (objstruct *ob = player; ob; ob = ob->next)
-        Require(onmap(ob));
+        fuzz::Require(onmap(ob));
     return 0;
 }

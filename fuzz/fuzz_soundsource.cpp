@@ -9,12 +9,6 @@
 #include "audio/au_midi.h"
 #include "audio/au_song.h"
 
-static void Require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
 static AuBank bank;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -40,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 0: {
         Song song;
         if (AU_CompileSong(text, "x.song", bank, song, errors)) {
-            Require(!song.events.empty());
+            fuzz::Require(!song.events.empty());
             for (const MusicEvent &e : song.events)
-                Require(e.reg != 1 && e.reg != 0xA0 && e.reg != 0xB0 && e.reg != 0xC0);
+                fuzz::Require(e.reg != 1 && e.reg != 0xA0 && e.reg != 0xB0 && e.reg != 0xC0);
         } else {
-            Require(!errors.Empty());
+            fuzz::Require(!errors.Empty());
         }
         break;
     }
@@ -52,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         AuEffects fx;
         if (AU_ParseEffects(text, "fx.txt", fx, errors))
             for (const AdlibSound &a : fx.adlib)
-                Require(!a.notes.empty());
+                fuzz::Require(!a.notes.empty());
         else
-            Require(!errors.Empty());
+            fuzz::Require(!errors.Empty());
         break;
     }
     default: {
@@ -62,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::string error;
         if (AU_ImportMidiBytes(text, bank, song, error))
             for (const MusicEvent &e : song.events)
-                Require(e.reg != 1 && e.reg != 0xA0 && e.reg != 0xB0);
+                fuzz::Require(e.reg != 1 && e.reg != 0xA0 && e.reg != 0xB0);
         else
-            Require(!error.empty());
+            fuzz::Require(!error.empty());
         break;
     }
     }

@@ -8,12 +8,6 @@
 
 #include <cstdlib>
 
-static void Require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::Init();
@@ -26,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string error;
     if (AU_LoadWavBytes({data, size}, samples, error))
     {
-        Require(!samples.empty());
-        Require(samples.size() <= (size_t)(AU_MAX_RECORDING_SECONDS * AU_DIGIRATE) + 1);
+        fuzz::Require(!samples.empty());
+        fuzz::Require(samples.size() <= (size_t)(AU_MAX_RECORDING_SECONDS * AU_DIGIRATE) + 1);
     }
     else
-        Require(!error.empty());
+        fuzz::Require(!error.empty());
     return 0;
 }

@@ -64,17 +64,7 @@ TEST_F(DataFiles, MemoryFileReadsLikeTheSameBytesOnDisk)
 TEST_F(DataFiles, ReadersStartOnADataSetInMemory)
 {
     const DB_DataFiles files = DB_BuildDataFiles(DB_SyntheticDataSet(), "av4");
-    const struct
-    {
-        const char *name;
-        const Bytes &bytes;
-    } staged[] = {
-        {"vswap.av4", files.vswap},       {"maphead.av4", files.maphead},   {"gamemaps.av4", files.gamemaps},
-        {"vgahead.av4", files.vgahead},   {"vgadict.av4", files.vgadict},   {"vgagraph.av4", files.vgagraph},
-        {"audiohed.av4", files.audiohed}, {"audiot.av4", files.audiot},
-    };
-    for (const auto &f : staged)
-        DF_SetMemoryFile(f.name, f.bytes);
+    DB_ServeDataFiles(files, "av4");
     PM_Startup();
     CA_Startup();
     const int32_t pages = ChunksInFile;
@@ -88,8 +78,7 @@ TEST_F(DataFiles, ReadersStartOnADataSetInMemory)
 
     // The same set from disk.
     DF_ClearMemoryFiles();
-    for (const auto &f : staged)
-        WriteFile(f.name, f.bytes);
+    WriteDataSet(DB_SyntheticDataSet(), ".", "av4");
     PM_Startup();
     CA_Startup();
     EXPECT_EQ(ChunksInFile, pages);

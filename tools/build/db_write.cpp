@@ -8,6 +8,7 @@
 #include "build/db_grfile.h"
 #include "build/db_mapfile.h"
 #include "build/db_pagefile.h"
+#include "data/kt_df.h"
 
 DB_DataFiles DB_BuildDataFiles(const DataSet &ds, const std::string &extension)
 {
@@ -43,16 +44,36 @@ void DB_WriteFile(const std::string &path, const Bytes &data)
         throw DB_Error("cannot write " + path);
 }
 
-void WriteDataSet(const DataSet &ds, const std::string &dir, const std::string &extension)
+namespace {
+
+// Calls f(name stem, bytes) for each of the eight files, the stem with its dot.
+template <typename F>
+void ForEachDataFile(const DB_DataFiles &files, F &&f)
 {
-    const DB_DataFiles files = DB_BuildDataFiles(ds, extension);
-    const std::string prefix = dir.empty() ? std::string() : dir + "/";
-    const struct { const char *stem; const Bytes &data; } out[] = {
+    const struct { const char *stem; const Bytes &data; } all[] = {
         {"vswap.", files.vswap},       {"maphead.", files.maphead},
         {"gamemaps.", files.gamemaps}, {"vgahead.", files.vgahead},
         {"vgadict.", files.vgadict},   {"vgagraph.", files.vgagraph},
         {"audiohed.", files.audiohed}, {"audiot.", files.audiot},
     };
-    for (const auto &o : out)
-        DB_WriteFile(prefix + o.stem + extension, o.data);
+    for (const auto &o : all)
+        f(o.stem, o.data);
+}
+
+} // namespace
+
+void WriteDataSet(const DataSet &ds, const std::string &dir, const std::string &extension)
+{
+    const DB_DataFiles files = DB_BuildDataFiles(ds, extension);
+    const std::string prefix = dir.empty() ? std::string() : dir + "/";
+    ForEachDataFile(files, [&](const char *stem, const Bytes &data) {
+        DB_WriteFile(prefix + stem + extension, data);
+    });
+}
+
+void DB_ServeDataFiles(const DB_DataFiles &files, const std::string &extension)
+{
+    ForEachDataFile(files, [&](const char *stem, const Bytes &data) {
+        DF_SetMemoryFile((stem + extension).c_str(), data);
+    });
 }

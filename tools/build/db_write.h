@@ -13,5 +13,10 @@ struct DB_DataFiles {
 
 DB_DataFiles DB_BuildDataFiles(const DataSet &ds, const std::string &extension);
 
+// Hands the eight files to the game's readers from memory, under their names
+// with that extension; the bytes are not copied, so `files` must outlive the
+// readers' use of them.
+void DB_ServeDataFiles(const DB_DataFiles &files, const std::string &extension);
+
 // Writes one file whole; throws DB_Error naming the file when that fails.
 void DB_WriteFile(const std::string &path, const Bytes &data);
